@@ -1,0 +1,337 @@
+#pragma once
+// The runtime: objects, components, time, routines, scenes, input, preferences,
+// random numbers, the main-thread queue and the services (physics, animation, ...).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/prefs.h"
+#include "engine/core/random.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace eng {
+
+struct Time {
+  float deltaTime = 0;          // scaled; inside a physics step it is fixedDeltaTime
+  float smoothDeltaTime = 0;    // exponential average of the scaled frame time
+  float unscaledDeltaTime = 0;  // real frame time, clamped
+  float timeScale = 1;
+  float fixedDeltaTime = 0.02f;
+  float maximumDeltaTime = 1.f / 3.f;
+  double time = 0;              // scaled clock
+  double unscaledTime = 0;
+  uint64_t frameCount = 0;      // frames begun, the current one included
+  int fixedStepsThisFrame = 0;
+  bool inFixedStep = false;
+};
+
+// A runtime service: the engine calls it at fixed points of every frame.
+class Service {
+ public:
+  virtual ~Service() = default;
+  virtual void AfterInput() {}      // step 3, after input state is set (widget routing)
+  virtual void PhysicsStep() {}     // step 5, after each step's FixedUpdate calls
+  virtual void AfterRoutines() {}   // between steps 7 and 8 (animation advance)
+  virtual void EndFrame() {}        // after step 9
+  virtual void BeforeSceneUnload() {}
+};
+
+struct SceneDef {
+  std::string name;
+  // Work that can be spread over frames (templates, art, sounds); run by asynchronous
+  // loads one step per frame, all at once by immediate loads.
+  std::vector<std::function<void()>> prepare;
+  std::function<void()> build;  // creates the scene's objects
+};
+
+class AsyncLoad {
+ public:
+  bool isDone() const { return done_; }
+  float progress() const { return progress_; }
+  int buildIndex() const { return index_; }
+
+ private:
+  friend class Engine;
+  bool done_ = false;
+  float progress_ = 0;
+  int index_ = -1;
+  size_t step_ = 0;
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this thread; one at a time (tests make a fresh one per case).
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  // One frame, in this order:
+  //  1. main-thread queue  2. scene loads that became ready  3. input (+ widget routing)
+  //  4. Start of components not started yet  5. physics steps: FixedUpdate, contacts
+  //  6. Update  7. routines  (animation advance)  8. LateUpdate
+  //  9. removals; their handles go null  10. (the platform renders)
+  void Tick(float realDelta);
+
+  Time time;
+  Input input;
+  Prefs prefs;
+  Random random;
+
+  // Objects.
+  ObjectRef NewObject(const std::string& name, ObjectRef parent = {});
+  // A template root (or a child of one): outside every scene, no callbacks.
+  ObjectRef NewPrototype(const std::string& name, ObjectRef parent = {});
+  // Copies a template (or any object) into the scene. The copy is placed first, then
+  // the creation and enable hooks of its active components run before this returns.
+  ObjectRef Instantiate(ObjectRef original);
+  ObjectRef Instantiate(ObjectRef original, Vec3 pos, Quat rot, ObjectRef parent = {});
+  ObjectRef Instantiate(ObjectRef original, ObjectRef parent, bool worldPositionStays = false);
+  // Removal happens at the end of the frame; children go with their parent.
+  void Destroy(ObjectRef obj);
+  void DestroyImmediate(ObjectRef obj);
+  void DontDestroyOnLoad(ObjectRef obj);
+
+  ObjectRef Find(const std::string& name) const;  // first active scene object, in order
+  ObjectRef FindWithTag(const std::string& tag) const;
+  std::vector<ObjectRef> FindAllWithTag(const std::string& tag) const;
+  template <class T>
+  Ref<T> FindObjectOfType(bool includeInactive = false) const;
+  // Scene roots in creation order; persistent ones separately.
+  std::vector<ObjectRef> SceneRoots(bool persistent) const;
+  size_t liveObjectCount() const { return liveObjects_; }
+
+  // Scenes.
+  void RegisterScene(int buildIndex, SceneDef def);
+  bool HasScene(int buildIndex) const;
+  int sceneCount() const { return static_cast<int>(scenes_.size()); }
+  int activeScene() const { return activeScene_; }
+  const std::string& activeSceneName() const;
+  // Immediate load: the old scene's objects go at the start of the next frame, when
+  // the new one is built (as the design's frame order says).
+  void LoadScene(int buildIndex);
+  std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
+  // Builds a scene now, outside any frame (start-up and tests).
+  void LoadSceneNow(int buildIndex);
+
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Work from other threads, run at the start of the next frame.
+  void RunOnMainThread(std::function<void()> f);
+
+  // Services.
+  template <class S, class... A>
+  S& AddService(A&&... args);
+  template <class S>
+  S* GetService() const;
+
+  // Calls f(component) for a hook, catching and logging missing references.
+  template <class F>
+  void Invoke(Component& c, const char* hook, F&& f);
+
+  // Routines.
+  RoutineHandle StartRoutine(Component& owner, Routine r);
+  void StopRoutine(RoutineHandle h);
+  void StopRoutinesOf(Id component);
+  size_t runningRoutines() const;
+
+  // Internals used by Object, Component and Ref.
+  Object* LookupObject(Id id) const;
+  Component* LookupComponent(Id id) const;
+  void OnComponentAdded(Object& o, Component& c);
+  void ActiveChanged(Object& o);
+  // Deferred hooks while a scene is being built: set-up values go in before Awake.
+  bool building() const { return buildDepth_ > 0; }
+  struct BuildScope {
+    explicit BuildScope(Engine& e);
+    ~BuildScope();
+    Engine& e;
+  };
+
+ private:
+  friend class Object;
+  friend class Component;
+  struct ObjSlot {
+    std::unique_ptr<Object> obj;
+    uint32_t gen = 1;
+  };
+  struct CompSlot {
+    std::unique_ptr<Component> comp;
+    uint32_t gen = 1;
+  };
+  struct RoutineSlot {
+    Routine::Handle h{};
+    Id owner{};
+    uint32_t gen = 1;
+    bool alive = false;
+  };
+
+  Object& CreateObject(const std::string& name, bool prototype);
+  Id AllocComponent(std::unique_ptr<Component> c);
+  void FreeObject(Object& o);
+  void Awaken(Object& o);          // Awake / OnEnable for a subtree that became live
+  void AwakenComponent(Component& c);
+  void CallDisable(Object& o);
+  void CollectSubtree(const Object& o, std::vector<Object*>& out) const;
+  void ResumeRoutines();
+  void ProcessRemovals();
+  void ActivatePendingScene();
+  void UnloadScene();
+  void BuildScene(int index);
+  ObjectRef CloneTree(const Object& src, ObjectRef parent);
+  void RunHook(void (Component::*hook)(), const char* name, bool needsStart);
+  void StartPending();
+
+  std::vector<ObjSlot> objects_;
+  std::vector<uint32_t> freeObjects_;
+  std::vector<CompSlot> comps_;
+  std::vector<uint32_t> freeComps_;
+  std::vector<Id> order_;        // live components in creation order (tombstones = null)
+  bool orderDirty_ = false;
+  std::vector<Object*> removals_;
+  std::vector<RoutineSlot> routines_;
+  std::vector<uint32_t> freeRoutines_;
+  std::vector<Component*> pendingAwake_;
+  Routine::Handle running_{};
+  std::vector<Routine::Handle> doomed_;
+  float accumulator_ = 0;
+  int buildDepth_ = 0;
+  size_t liveObjects_ = 0;
+  uint64_t nextOrder_ = 1;
+
+  std::unordered_map<int, SceneDef> scenes_;
+  int activeScene_ = -1;
+  int pendingScene_ = -1;
+  std::shared_ptr<AsyncLoad> pendingAsync_;
+
+  std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
+
+  std::mutex queueMu_;
+  std::vector<std::function<void()>> queue_;
+  bool quitRequested_ = false;
+  Engine* previous_ = nullptr;
+};
+
+// Shorthands for game code, which lives in one engine at a time.
+inline Engine& Eng() { return Engine::Current(); }
+inline Time& Clock() { return Engine::Current().time; }
+inline Input& GetInput() { return Engine::Current().input; }
+inline Prefs& Store() { return Engine::Current().prefs; }
+inline Random& Rng() { return Engine::Current().random; }
+
+void LogCallbackError(const Component& c, const char* hook, const char* what);
+
+// ---- inline and template definitions ----
+
+template <class T>
+Ref<T>::Ref(const T* p) : Ref() {
+  if (p) id_ = p->id();
+}
+
+template <class F>
+void Engine::Invoke(Component& c, const char* hook, F&& f) {
+  try {
+    f(c);
+  } catch (const MissingReference& e) {
+    LogCallbackError(c, hook, e.what());
+  } catch (const std::exception& e) {
+    LogCallbackError(c, hook, e.what());
+  }
+}
+
+template <class T, class... A>
+T& Object::AddComponent(A&&... args) {
+  auto c = std::make_unique<T>(std::forward<A>(args)...);
+  T& ref = *c;
+  AttachComponent(std::move(c));
+  return ref;
+}
+
+template <class T>
+Ref<T> Object::GetComponent() const {
+  for (Id cid : components_) {
+    Component* c = Engine::Current().LookupComponent(cid);
+    if (auto* t = dynamic_cast<T*>(c)) return Ref<T>(t);
+  }
+  return {};
+}
+
+template <class T>
+Ref<T> Object::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_ && !prototype_) return {};
+  if (auto r = GetComponent<T>()) return r;
+  for (Id ch : children_) {
+    if (Object* o = Engine::Current().LookupObject(ch)) {
+      if (auto r = o->GetComponentInChildren<T>(includeInactive)) return r;
+    }
+  }
+  return {};
+}
+
+template <class T>
+std::vector<Ref<T>> Object::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<Ref<T>> out;
+  if (!includeInactive && !activeInHierarchy_ && !prototype_) return out;
+  for (Id cid : components_)
+    if (auto* t = dynamic_cast<T*>(Engine::Current().LookupComponent(cid))) out.emplace_back(t);
+  for (Id ch : children_)
+    if (Object* o = Engine::Current().LookupObject(ch)) {
+      auto sub = o->GetComponentsInChildren<T>(includeInactive);
+      out.insert(out.end(), sub.begin(), sub.end());
+    }
+  return out;
+}
+
+template <class T>
+Ref<T> Component::GetComponent() const {
+  return object().GetComponent<T>();
+}
+template <class T>
+Ref<T> Component::GetComponentInChildren(bool includeInactive) const {
+  return object().GetComponentInChildren<T>(includeInactive);
+}
+
+template <class T>
+Ref<T> Engine::FindObjectOfType(bool includeInactive) const {
+  for (Id cid : order_) {
+    Component* c = LookupComponent(cid);
+    if (!c) continue;
+    auto* t = dynamic_cast<T*>(c);
+    if (!t) continue;
+    Object* o = LookupObject(c->gameObject().id());
+    if (!o || o->isPrototype()) continue;
+    if (includeInactive || c->isActiveAndEnabled()) return Ref<T>(t);
+  }
+  return {};
+}
+
+template <class S, class... A>
+S& Engine::AddService(A&&... args) {
+  auto s = std::make_unique<S>(std::forward<A>(args)...);
+  S& ref = *s;
+  services_.emplace_back(std::type_index(typeid(S)), std::move(s));
+  return ref;
+}
+
+template <class S>
+S* Engine::GetService() const {
+  for (auto& [t, s] : services_)
+    if (t == std::type_index(typeid(S))) return static_cast<S*>(s.get());
+  return nullptr;
+}
+
+}  // namespace eng

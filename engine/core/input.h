@@ -1,0 +1,62 @@
+#pragma once
+// Input state for one frame, fed by the platform layer or by a script. Pointer
+// positions are pixels with the origin at the lower-left corner (y grows upwards).
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+enum class Key : uint8_t {
+  A, D, W, S, Escape, Space, Return, Back, Left, Right, Up, Down, Other, Count
+};
+const char* KeyName(Key k);
+bool ParseKey(std::string_view name, Key& out);
+
+class Input {
+ public:
+  // Events as the platform sees them; they take effect at the next BeginFrame.
+  void QueueKey(Key k, bool down);
+  void QueuePointerDown(Vec2 pos);
+  void QueuePointerMove(Vec2 pos);
+  void QueuePointerUp(Vec2 pos);
+  void QueuePointerUp();
+
+  // Frame step 3: queued events become this frame's state.
+  void BeginFrame();
+
+  bool anyKeyDown() const { return anyKeyDown_; }
+  bool GetKeyDown(Key k) const { return down_[static_cast<size_t>(k)]; }
+  bool GetKey(Key k) const { return held_[static_cast<size_t>(k)]; }
+  bool GetKeyUp(Key k) const { return up_[static_cast<size_t>(k)]; }
+  bool pointerDown() const { return pointerDown_; }
+  bool pointerHeld() const { return pointerHeld_; }
+  bool pointerUp() const { return pointerUp_; }
+  Vec2 pointerPosition() const { return pointerPos_; }
+
+  Vec2 screenSize() const { return screen_; }
+  void SetScreenSize(Vec2 s) { screen_ = s; }
+
+  void Clear();
+
+ private:
+  struct Event {
+    enum Type : uint8_t { KeyDown, KeyUp, PDown, PMove, PUp } type;
+    Key key;
+    Vec2 pos;
+    bool hasPos;
+  };
+  std::vector<Event> queue_;
+  static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+  std::array<bool, kKeys> down_{}, held_{}, up_{};
+  bool anyKeyDown_ = false;
+  bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
+  bool pointerPressed_ = false;
+  Vec2 pointerPos_{};
+  Vec2 screen_{540, 960};
+};
+
+}  // namespace eng

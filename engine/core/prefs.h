@@ -1,0 +1,47 @@
+#pragma once
+// The preference store: typed float and integer values by key, flushed atomically
+// (temporary file, sync, rename) so a crash leaves the old or the new file, never a
+// broken one. A file that cannot be read is kept aside and the store starts empty.
+#include <map>
+#include <string>
+#include <variant>
+
+namespace eng {
+
+class Prefs {
+ public:
+  Prefs() = default;  // in memory only until Open()
+  // Uses DIR/prefs.json; creates DIR on the first flush. Returns false if the file
+  // was damaged (and has been moved aside).
+  bool Open(const std::string& dir);
+  const std::string& path() const { return path_; }
+
+  bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+  // The wrong type reads as the default, as does a missing key.
+  float GetFloat(const std::string& key, float def = 0.f) const;
+  int GetInt(const std::string& key, int def = 0) const;
+  void SetFloat(const std::string& key, float v);
+  void SetInt(const std::string& key, int v);
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+  // Writes only when something changed since the last flush. Returns false on an I/O
+  // failure (logged; the values stay in memory and the next flush tries again).
+  bool Flush();
+
+  bool dirty() const { return dirty_; }
+  int flushWrites() const { return writes_; }  // files written, for tests and figures
+  const std::string& damagedCopy() const { return damagedCopy_; }
+
+  static std::string DefaultDir(const std::string& appName);  // per-user data folder
+
+  using Value = std::variant<float, int>;
+  const std::map<std::string, Value>& values() const { return values_; }
+
+ private:
+  std::string dir_, path_, damagedCopy_;
+  std::map<std::string, Value> values_;
+  bool dirty_ = false;
+  int writes_ = 0;
+};
+
+}  // namespace eng
