@@ -1,5 +1,8 @@
 #include "content/gameplay_scene.h"
 
+#include "content/hero_content.h"
+#include "content/hud_content.h"
+#include "content/track_content.h"
 #include "game/core/game_manager.h"
 
 namespace content {
@@ -11,6 +14,10 @@ eng::SceneDef GameplayScene() {
     auto& e = eng::Eng();
     auto gm = e.NewObject("GameManager");
     gm->AddComponent<game::GameManager>();
+    eng::ObjectRef streamer = BuildTrack();
+    eng::ObjectRef hero = BuildHero();
+    BuildCamera(hero);
+    BuildHud(streamer);
   };
   return def;
 }

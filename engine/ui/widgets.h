@@ -1,0 +1,129 @@
+#pragma once
+// Interface widgets: a canvas with a reference resolution, layout rectangles, text,
+// images, sliders and buttons, and the pointer routing that turns presses into clicks.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace eng {
+
+struct Sprite {
+  std::string name;
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4, rows from the top
+};
+using SpriteRef = std::shared_ptr<const Sprite>;
+// First sprite of that name in the list, or null.
+SpriteRef FindSprite(const std::vector<SpriteRef>& list, const std::string& name);
+
+// A call bound on the scene: the target is a handle, so a copied template calls its
+// own copy and a removed target is a missing reference, never a dangling pointer.
+struct Listener {
+  Ref<Component> target;
+  std::function<void(Component&)> call;
+};
+template <class T, class F>
+Listener Bind(const T& target, F f) {
+  return Listener{Ref<Component>(target.id()), [f](Component& c) { f(static_cast<T&>(c)); }};
+}
+struct FloatListener {
+  Ref<Component> target;
+  std::function<void(Component&, float)> call;
+};
+template <class T, class F>
+FloatListener BindFloat(const T& target, F f) {
+  return FloatListener{Ref<Component>(target.id()),
+                       [f](Component& c, float v) { f(static_cast<T&>(c), v); }};
+}
+
+struct Rect {
+  float x = 0, y = 0, w = 0, h = 0;  // lower-left corner, y up
+  bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+};
+
+class Canvas : public Component {
+  ENG_COMPONENT(Canvas)
+ public:
+  Vec2 referenceResolution{1080, 1920};
+  float matchWidthOrHeight = 0.5f;  // 0 width, 1 height, blended logarithmically
+  int sortingOrder = 0;
+  float ScaleFactor(Vec2 screen) const;
+};
+
+// Layout: anchors are fractions of the parent rectangle; the offsets are the lower-left
+// and upper-right corners' distances from their anchors, in canvas units.
+class RectTransform : public Component {
+  ENG_COMPONENT(RectTransform)
+ public:
+  Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 offsetMin{-50, -50}, offsetMax{50, 50};
+  void SetSizeAround(Vec2 anchor, Vec2 size);  // fixed-size rectangle centred on one anchor
+  // The rectangle in screen pixels (lower-left origin).
+  Rect ScreenRect(Vec2 screen) const;
+};
+
+class Text : public Component {
+  ENG_COMPONENT(Text)
+ public:
+  enum class Align { Left, Center, Right };
+  std::string text;
+  float fontSize = 36;  // canvas units
+  Color color{1, 1, 1, 1};
+  Align alignment = Align::Center;
+};
+
+class Image : public Component {
+  ENG_COMPONENT(Image)
+ public:
+  SpriteRef sprite;
+  Color color{1, 1, 1, 1};
+};
+
+class Slider : public Component {
+  ENG_COMPONENT(Slider)
+ public:
+  float minValue() const { return min_; }
+  float maxValue() const { return max_; }
+  float value() const { return value_; }
+  void set_minValue(float v);
+  void set_maxValue(float v);
+  void set_value(float v);  // clamped to the range; listeners hear a change
+  bool interactable = true;  // the player may drag it
+  std::vector<FloatListener> onValueChanged;
+  Color fillColor{1, 1, 1, 1};
+  Color backgroundColor{0.2f, 0.2f, 0.2f, 0.8f};
+
+ private:
+  float min_ = 0, max_ = 1, value_ = 0;
+};
+
+class Button : public Component {
+  ENG_COMPONENT(Button)
+ public:
+  bool interactable = true;
+  std::vector<Listener> onClick;
+  Ref<Image> targetGraphic;
+  bool pressed() const { return pressed_; }
+  void Click();  // calls the listeners (what a click does)
+
+ private:
+  friend class UiSystem;
+  bool pressed_ = false;
+};
+
+// Routes the primary pointer to buttons (and sliders): press and release on the same
+// interactable button is a click, delivered in the frame of the release.
+class UiSystem : public Service {
+ public:
+  static UiSystem& Get();
+  void AfterInput() override;
+  // The topmost active interactable button under a screen point, or null.
+  Ref<Button> ButtonAt(Vec2 screenPoint) const;
+};
+
+}  // namespace eng

@@ -1,0 +1,40 @@
+#include "tests/support/world.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/core/item_manager.h"
+
+namespace testing_support {
+
+TestWorld::TestWorld() {
+  char tmpl[] = "/tmp/barong-test-XXXXXX";
+  char* dir = mkdtemp(tmpl);
+  prefsDir_ = dir ? dir : "/tmp";
+  log_ = std::make_shared<eng::MemorySink>();
+  savedLevel_ = eng::GetLog().level();
+  eng::GetLog().SetLevel(eng::LogLevel::Debug);
+  eng::GetLog().AddSink(log_);
+  game::ItemManager::RestoreProcessDefaults();
+  engine_ = std::make_unique<eng::Engine>();
+  engine_->prefs.Open(prefsDir_);
+}
+
+TestWorld::~TestWorld() {
+  engine_.reset();
+  eng::GetLog().RemoveSink(log_);
+  eng::GetLog().SetLevel(savedLevel_);
+  std::error_code ec;
+  std::filesystem::remove_all(prefsDir_, ec);
+}
+
+void TestWorld::Step(int frames, float dt) {
+  for (int i = 0; i < frames; ++i) engine_->Tick(dt);
+}
+
+void TestWorld::StepSeconds(float seconds, float dt) {
+  Step(static_cast<int>(std::lround(seconds / dt)), dt);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,29 @@
+#pragma once
+// A headless world for tests: a fresh engine, the log captured in memory at debug
+// level, preferences in a fresh temporary folder, run counters at process defaults.
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+
+namespace testing_support {
+
+class TestWorld {
+ public:
+  TestWorld();
+  ~TestWorld();
+  eng::Engine& engine() { return *engine_; }
+  eng::MemorySink& log() { return *log_; }
+  const std::string& prefsDir() const { return prefsDir_; }
+
+  void Step(int frames = 1, float dt = 1.f / 60.f);
+  void StepSeconds(float seconds, float dt = 1.f / 60.f);
+
+ private:
+  std::string prefsDir_;
+  std::shared_ptr<eng::MemorySink> log_;
+  std::unique_ptr<eng::Engine> engine_;
+  eng::LogLevel savedLevel_;
+};
+
+}  // namespace testing_support
