@@ -1,0 +1,116 @@
+#pragma once
+// The hero: lanes, jump, slide, contacts, shields, the stun, the angry bar and death.
+// The hero never moves along z; the track streams towards him.
+#include <cstdint>
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+
+namespace game {
+
+class PlayerMove : public eng::Component {
+  ENG_COMPONENT(PlayerMove)
+ public:
+  enum class Position : int32_t { Middle = 0, Left = 1, Right = 2 };
+  enum class DirectionInput : int32_t { Null = 0, Left = 1, Right = 2, Up = 3, Down = 4 };
+
+  // Swipe angles, in single precision as the swipe table was tuned with.
+  struct CalculateAngle {
+    static float GetAngle(eng::Vec3 form, eng::Vec3 to);
+    static float RadToDegree(float radius);
+  };
+
+  float gravity = 26.7f;
+  float jumpValue = 8.f;
+  eng::Ref<eng::ParticleSystem> pickupEffect;
+  eng::Ref<eng::ParticleSystem> shieldParticle;
+  eng::Ref<eng::ParticleSystem> stunnedParticle;
+  eng::ClipRef coinPickupSound;
+
+ protected:
+  eng::Ref<eng::AudioSource> m_Audio;
+
+ public:
+  eng::Ref<eng::CharacterController> characterController;
+
+ private:
+  eng::Vec3 moveDir{};
+  eng::Vec2 currentPos{};
+
+ public:
+  bool keyInput = true;
+  bool touchInput = true;
+
+ private:
+  bool activeInput = false;
+  float characterControllerRadius = 0;
+  float characterControllerCenter = 0;
+
+ public:
+  Position positionStand = Position::Middle;
+  DirectionInput directInput = DirectionInput::Null;
+
+ private:
+  eng::Ref<eng::Animator> anim;
+
+ protected:
+  static constexpr int m_CoinsLayerIndex = 9;
+  static constexpr int m_ObstacleLayerIndex = 10;
+  static constexpr int m_GongLayerIndex = 8;
+  bool immune = false;
+  bool dead = false;
+
+ public:
+  static eng::Ref<PlayerMove> instace;
+
+ private:
+  bool checkSideCollision = false;
+  float countDeleyInput = 0;
+
+ public:
+  eng::Ref<eng::AudioSource> audio() const { return m_Audio; }
+
+  // Read by the simulator's trace and by tests.
+  bool isImmune() const { return immune; }
+  bool isDead() const { return dead; }
+  eng::Vec3 verticalVelocity() const { return moveDir; }
+  bool sideBumpLocked() const { return checkSideCollision; }
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnTriggerEnter(eng::Ref<eng::Collider> other) override;
+
+  // Revival after a rewarded continue: run again, alive, shielded for 5 s.
+  void RunAnim();
+  // The shield: immune for waitTime seconds of frame time; type "obstacle" or "powerup".
+  eng::Routine VisiblePlayer(float waitTime, std::string type);
+
+ protected:
+  eng::Routine EnableMoveTiles();
+
+ private:
+  void Intro();
+  void KeyInput();
+  void DirectionAngleInput();
+  void CheckLane();
+  void MoveForward();
+  void Jump();
+  void QuickGround();
+  void CheckAnimation();
+  void CheckSideCollision();
+  void Angry();
+  void Death();
+};
+
+const char* PositionName(PlayerMove::Position p);
+const char* DirectionName(PlayerMove::DirectionInput d);
+// Lane centre x of a lane.
+float LaneX(PlayerMove::Position p);
+
+}  // namespace game
