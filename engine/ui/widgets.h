@@ -52,6 +52,7 @@ class Canvas : public Component {
   float matchWidthOrHeight = 0.5f;  // 0 width, 1 height, blended logarithmically
   int sortingOrder = 0;
   float ScaleFactor(Vec2 screen) const;
+  void Awake() override;  // joins the pointer routing (and starts it if need be)
 };
 
 // Layout: anchors are fractions of the parent rectangle; the offsets are the lower-left
@@ -63,9 +64,18 @@ class RectTransform : public Component {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 offsetMin{-50, -50}, offsetMax{50, 50};
   void SetSizeAround(Vec2 anchor, Vec2 size);  // fixed-size rectangle centred on one anchor
+  void SetAnchors(Vec2 min, Vec2 max) {
+    anchorMin = min;
+    anchorMax = max;
+  }
+  Vec2 sizeDelta() const { return offsetMax - offsetMin; }  // size beyond the anchors' span
   // The rectangle in screen pixels (lower-left origin).
   Rect ScreenRect(Vec2 screen) const;
 };
+
+// The screen rectangle an object covers: its RectTransform's, or the whole screen when
+// it has none (a root canvas always covers the whole screen).
+Rect ScreenRectOf(const Object& o, Vec2 screen);
 
 class Text : public Component {
   ENG_COMPONENT(Text)
@@ -99,7 +109,10 @@ class Slider : public Component {
   Color backgroundColor{0.2f, 0.2f, 0.2f, 0.8f};
 
  private:
+  void Apply(float v);
   float min_ = 0, max_ = 1, value_ = 0;
+  bool notifying_ = false;  // listeners are being called; a nested change waits its turn
+  bool changedAgain_ = false;
 };
 
 class Button : public Component {
@@ -118,12 +131,50 @@ class Button : public Component {
 
 // Routes the primary pointer to buttons (and sliders): press and release on the same
 // interactable button is a click, delivered in the frame of the release.
+//
+// Hit targets are enabled buttons (interactable or not: a greyed button still covers
+// what lies beneath it) and interactable sliders; images and labels let the pointer through.
+// "Topmost" is what is drawn last: canvases by sortingOrder, then creation order; inside a
+// canvas a depth-first walk in child order, a parent before its children.
 class UiSystem : public Service {
  public:
-  static UiSystem& Get();
+  static UiSystem& Get();  // the service of the current engine (added on first use)
   void AfterInput() override;
+  void BeforeSceneUnload() override;
   // The topmost active interactable button under a screen point, or null.
   Ref<Button> ButtonAt(Vec2 screenPoint) const;
+
+  // True from the frame of a press that landed on a hit target up to and including the
+  // frame of its release. Game input may use it to ignore gestures that start on a button.
+  bool pointerOverUi() const { return overUi_; }
+  Ref<Slider> dragging() const { return drag_; }
+
+  // Everything active under the root canvases, in draw order, with its screen rectangle
+  // and the scale of its canvas (font sizes are canvas units: pixels = size * scale).
+  struct DrawItem {
+    ObjectRef object;
+    Rect rect;
+    float scale = 1;
+  };
+  std::vector<DrawItem> DrawList(Vec2 screen) const;
+
+  void Register(const Canvas& c);  // called by Canvas::Awake
+
+ private:
+  struct Hit {
+    Ref<Button> button;
+    Ref<Slider> slider;
+    bool any = false;
+  };
+  Hit HitTest(Vec2 p) const;
+  void DragTo(Vec2 p);
+  void ReleasePress();
+
+  std::vector<std::pair<Ref<Canvas>, uint64_t>> canvases_;  // with their creation order
+  uint64_t nextCanvas_ = 1;
+  Ref<Button> pressed_;
+  Ref<Slider> drag_;
+  bool overUi_ = false;
 };
 
 }  // namespace eng
