@@ -1,5 +1,11 @@
 #pragma once
 // Animation controllers as data, the animator component and a simple clip player.
+//
+// Animators advance once per frame from AnimationService::AfterRoutines (after every
+// Update and routine, before LateUpdate), so whatever the game sets in Update or in a
+// routine is seen by the same frame's transitions, whatever the component order. An
+// animator joins the service in its first Update; the service is added to the engine
+// then if nobody added it before (never from inside a service callback).
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,11 +54,21 @@ struct AnimatorStateInfo {
   bool IsName(const std::string& n) const { return name == n; }
 };
 
+namespace detail {
+struct CompiledController;
+}
+
 class Animator : public Component {
   ENG_COMPONENT(Animator)
  public:
+  Animator() = default;
+  // A copy keeps the definition, speed, parameters and state; it joins the service anew.
+  Animator(const Animator& o);
+
   std::shared_ptr<const AnimatorController> controller;  // shared by many animators
   float speed = 1.f;
+
+  void Update() override;
 
   static int StringToHash(const std::string& name);
   void SetBool(const std::string& name, bool v);
@@ -63,19 +79,73 @@ class Animator : public Component {
   void ResetTrigger(const std::string& name);
   void Play(const std::string& stateName);
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
+
+  // Advances by dt seconds (already scaled) and fires at most one transition.
+  // The service calls it; tests and tools may too.
+  void Advance(float dt);
+
+ private:
+  // The definition is compiled lazily, when first used after `controller` changes;
+  // a new definition starts in its default state with its default parameters.
+  void Bind() const;
+  int ParamIndex(int hash) const;
+  void SetParam(int hash, bool trigger, bool v, const std::string& name);
+  float Normalized() const;
+
+  mutable std::shared_ptr<const detail::CompiledController> compiled_;
+  mutable std::vector<uint8_t> values_;  // one per parameter
+  mutable int state_ = -1;
+  mutable double elapsed_ = 0;
+  bool enrolled_ = false;
+};
+
+// Advances every animator that has joined it, once per frame, in joining order.
+class AnimationService : public Service {
+ public:
+  void AfterRoutines() override;
+  void Enrol(const Animator& a);
+  size_t size() const { return animators_.size(); }
+
+ private:
+  std::vector<Ref<Animator>> animators_;
 };
 
 // Legacy clip player: plays named clips (used for interface hints and hit wobbles).
+// Time is scaled time; disabling the component or its object stops it.
 class Animation : public Component {
   ENG_COMPONENT(Animation)
  public:
+  Animation() = default;
+  // Set-up values travel to copies; a copy is not playing.
+  Animation(const Animation& o)
+      : Component(o), clip(o.clip), clips(o.clips), playAutomatically(o.playAutomatically) {}
+
   std::string clip;                 // the default clip
   std::vector<AnimState> clips;     // name, length, loop
-  bool playAutomatically = false;
+  bool playAutomatically = false;   // plays the default clip when enabled
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Plays the default clip. Playing the clip that is already playing does not rewind it.
   void Play();
+  // False (and nothing changes) when no clip has that name or the player is inactive.
   bool Play(const std::string& name);
   void Stop();
   bool isPlaying() const;
+
+  // Adds a clip, or replaces the one with the same name.
+  void AddClip(const AnimState& c);
+  // For the platform: the clip playing (empty when none) and its elapsed scaled time.
+  const std::string& playingClip() const;
+  float time() const;
+
+ private:
+  const AnimState* FindClip(const std::string& name) const;
+  std::string playing_;
+  float length_ = 0;
+  bool loop_ = false;
+  double start_ = 0;
 };
 
 }  // namespace eng

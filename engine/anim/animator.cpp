@@ -1,0 +1,338 @@
+#include "engine/anim/animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+namespace eng {
+
+namespace detail {
+
+// A controller turned into indices once, shared by every animator that uses it.
+struct CompiledController {
+  struct Cond {
+    int param = -1;  // -1: names no parameter, never holds
+    bool want = true;
+    bool trigger = false;
+  };
+  struct Trans {
+    int to = -1;
+    std::vector<Cond> conds;
+    std::optional<float> exitTime;
+  };
+  std::shared_ptr<const AnimatorController> source;  // keeps the address from being reused
+  std::vector<int> paramHash;
+  std::vector<AnimParam::Type> paramType;
+  std::vector<uint8_t> defaults;
+  std::vector<std::vector<Trans>> fromState;  // by source state, in declaration order
+  std::vector<Trans> fromAny;
+  int defaultState = -1;
+};
+
+namespace {
+
+int FindState(const AnimatorController& c, const std::string& name) {
+  for (size_t i = 0; i < c.states.size(); ++i)
+    if (c.states[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::shared_ptr<const CompiledController> Compile(std::shared_ptr<const AnimatorController> src) {
+  auto out = std::make_shared<CompiledController>();
+  const AnimatorController& c = *src;
+  for (const AnimParam& p : c.params) {
+    int h = Animator::StringToHash(p.name);
+    for (size_t i = 0; i < out->paramHash.size(); ++i)
+      if (out->paramHash[i] == h)
+        LOG_WARN("animator '", c.name, "': parameter '", p.name, "' is declared twice (or its hash clashes with '",
+                 c.params[i].name, "'); rename one, only the first is used");
+    out->paramHash.push_back(h);
+    out->paramType.push_back(p.type);
+    out->defaults.push_back(p.type == AnimParam::Type::Bool && p.defaultValue ? 1 : 0);
+  }
+  out->fromState.resize(c.states.size());
+  for (const AnimTransition& t : c.transitions) {
+    CompiledController::Trans ct;
+    ct.to = FindState(c, t.to);
+    if (ct.to < 0) {
+      LOG_WARN("animator '", c.name, "': a transition goes to the unknown state '", t.to,
+               "'; add the state or fix the name - the transition is left out");
+      continue;
+    }
+    ct.exitTime = t.exitTime;
+    for (const AnimCondition& cond : t.conditions) {
+      CompiledController::Cond cc;
+      cc.want = cond.mode == AnimCondition::Mode::If;
+      int h = Animator::StringToHash(cond.param);
+      for (size_t i = 0; i < out->paramHash.size(); ++i)
+        if (out->paramHash[i] == h) {
+          cc.param = static_cast<int>(i);
+          cc.trigger = out->paramType[i] == AnimParam::Type::Trigger;
+          break;
+        }
+      if (cc.param < 0)
+        LOG_WARN("animator '", c.name, "': a transition to '", t.to, "' tests the unknown parameter '", cond.param,
+                 "'; declare it in params - until then that transition never fires");
+      ct.conds.push_back(cc);
+    }
+    if (t.from.empty()) {
+      out->fromAny.push_back(std::move(ct));
+      continue;
+    }
+    int from = FindState(c, t.from);
+    if (from < 0) {
+      LOG_WARN("animator '", c.name, "': a transition comes from the unknown state '", t.from,
+               "'; add the state or fix the name - the transition is left out");
+      continue;
+    }
+    out->fromState[static_cast<size_t>(from)].push_back(std::move(ct));
+  }
+  out->defaultState = FindState(c, c.defaultState);
+  if (out->defaultState < 0 && !c.states.empty()) {
+    if (!c.defaultState.empty())
+      LOG_WARN("animator '", c.name, "': the default state '", c.defaultState,
+               "' is not among its states; starting in '", c.states[0].name, "'");
+    out->defaultState = 0;
+  }
+  out->source = std::move(src);
+  return out;
+}
+
+// Many animators share one definition: compile it once while any of them holds it.
+std::shared_ptr<const CompiledController> Compiled(const std::shared_ptr<const AnimatorController>& src) {
+  static std::mutex mu;
+  static std::unordered_map<const AnimatorController*, std::weak_ptr<const CompiledController>> cache;
+  std::lock_guard lock(mu);
+  if (auto it = cache.find(src.get()); it != cache.end())
+    if (auto live = it->second.lock()) return live;
+  std::erase_if(cache, [](const auto& kv) { return kv.second.expired(); });
+  auto made = Compile(src);
+  cache[src.get()] = made;
+  return made;
+}
+
+}  // namespace
+}  // namespace detail
+
+// ---------------------------------------------------------------- Animator
+
+Animator::Animator(const Animator& o)
+    : Component(o),
+      controller(o.controller),
+      speed(o.speed),
+      compiled_(o.compiled_),
+      values_(o.values_),
+      state_(o.state_),
+      elapsed_(o.elapsed_) {}
+
+int Animator::StringToHash(const std::string& name) {
+  // FNV-1a: the same number on every run and every machine.
+  uint32_t h = 2166136261u;
+  for (unsigned char ch : name) {
+    h ^= ch;
+    h *= 16777619u;
+  }
+  int out;
+  std::memcpy(&out, &h, sizeof out);
+  return out;
+}
+
+void Animator::Bind() const {
+  const AnimatorController* want = controller.get();
+  const AnimatorController* have = compiled_ ? compiled_->source.get() : nullptr;
+  if (want == have) return;
+  if (!want) {
+    compiled_.reset();
+    values_.clear();
+    state_ = -1;
+    elapsed_ = 0;
+    return;
+  }
+  compiled_ = detail::Compiled(controller);
+  values_ = compiled_->defaults;
+  state_ = compiled_->defaultState;
+  elapsed_ = 0;
+}
+
+int Animator::ParamIndex(int hash) const {
+  Bind();
+  if (!compiled_) return -1;
+  const auto& hs = compiled_->paramHash;
+  for (size_t i = 0; i < hs.size(); ++i)
+    if (hs[i] == hash) return static_cast<int>(i);
+  return -1;
+}
+
+// Unknown names and names of the other kind are ignored: a debug line says which.
+void Animator::SetParam(int hash, bool trigger, bool v, const std::string& name) {
+  int i = ParamIndex(hash);
+  auto want = trigger ? AnimParam::Type::Trigger : AnimParam::Type::Bool;
+  if (i < 0 || compiled_->paramType[static_cast<size_t>(i)] != want) {
+    if (name.empty())
+      LOG_DEBUG("animator: no ", trigger ? "trigger" : "bool", " with hash ", hash);
+    else
+      LOG_DEBUG("animator: no ", trigger ? "trigger" : "bool", " '", name, "'");
+    return;
+  }
+  values_[static_cast<size_t>(i)] = v ? 1 : 0;
+}
+
+void Animator::SetBool(const std::string& name, bool v) { SetParam(StringToHash(name), false, v, name); }
+void Animator::SetBool(int hash, bool v) { SetParam(hash, false, v, {}); }
+void Animator::SetTrigger(const std::string& name) { SetParam(StringToHash(name), true, true, name); }
+void Animator::SetTrigger(int hash) { SetParam(hash, true, true, {}); }
+void Animator::ResetTrigger(const std::string& name) { SetParam(StringToHash(name), true, false, name); }
+
+bool Animator::GetBool(const std::string& name) const {
+  int i = ParamIndex(StringToHash(name));
+  return i >= 0 && values_[static_cast<size_t>(i)] != 0;
+}
+
+void Animator::Play(const std::string& stateName) {
+  Bind();
+  int s = compiled_ ? detail::FindState(*compiled_->source, stateName) : -1;
+  if (s < 0) {
+    LOG_DEBUG("animator: no state '", stateName, "' to play");
+    return;
+  }
+  state_ = s;
+  elapsed_ = 0;
+}
+
+float Animator::Normalized() const {
+  double len = compiled_->source->states[static_cast<size_t>(state_)].length;
+  // A state without length has played through as soon as it is entered.
+  if (!(len > 0.0)) return 1.f;
+  // Elapsed time is summed in double, so a state is at 1 after exactly its length of
+  // frames, whatever rounding the frame times carry.
+  return static_cast<float>(elapsed_ / len);
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+  Bind();
+  AnimatorStateInfo info;
+  if (layer != 0 || state_ < 0) return info;
+  const AnimState& s = compiled_->source->states[static_cast<size_t>(state_)];
+  info.name = s.name;
+  info.length = s.length;
+  info.normalizedTime = Normalized();
+  return info;
+}
+
+void Animator::Advance(float dt) {
+  Bind();
+  if (state_ < 0) return;
+  elapsed_ = std::max(0.0, elapsed_ + static_cast<double>(dt) * speed);
+  const auto& c = *compiled_;
+  auto fires = [&](const detail::CompiledController::Trans& t) {
+    if (t.exitTime && Normalized() < *t.exitTime) return false;
+    for (const auto& cond : t.conds)
+      if (cond.param < 0 || (values_[static_cast<size_t>(cond.param)] != 0) != cond.want) return false;
+    return true;
+  };
+  auto take = [&](const detail::CompiledController::Trans& t) {
+    state_ = t.to;
+    elapsed_ = 0;
+    for (const auto& cond : t.conds)
+      if (cond.trigger && cond.want) values_[static_cast<size_t>(cond.param)] = 0;
+  };
+  for (const auto& t : c.fromState[static_cast<size_t>(state_)])
+    if (fires(t)) return take(t);
+  for (const auto& t : c.fromAny)
+    // Skipping the state we are in keeps a held bool from restarting it every frame.
+    if (t.to != state_ && fires(t)) return take(t);
+}
+
+void Animator::Update() {
+  if (enrolled_) return;
+  // Update runs outside every service callback, so adding the service here is safe.
+  Engine& e = Eng();
+  auto* s = e.GetService<AnimationService>();
+  if (!s) s = &e.AddService<AnimationService>();
+  s->Enrol(*this);
+  enrolled_ = true;
+}
+
+// ---------------------------------------------------------------- AnimationService
+
+void AnimationService::Enrol(const Animator& a) { animators_.emplace_back(&a); }
+
+void AnimationService::AfterRoutines() {
+  float dt = Clock().deltaTime;
+  // At time scale 0 nothing moves, transitions included: a trigger set during a pause
+  // fires when the game resumes.
+  if (!(dt > 0.f)) return;
+  size_t keep = 0;
+  for (size_t i = 0; i < animators_.size(); ++i) {
+    Animator* a = animators_[i].get();
+    if (!a) continue;  // removed: drop the handle
+    animators_[keep++] = animators_[i];
+    if (a->isActiveAndEnabled()) a->Advance(dt);
+  }
+  animators_.resize(keep, Ref<Animator>());
+}
+
+// ---------------------------------------------------------------- Animation
+
+const AnimState* Animation::FindClip(const std::string& name) const {
+  for (const AnimState& c : clips)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+void Animation::AddClip(const AnimState& c) {
+  for (AnimState& have : clips)
+    if (have.name == c.name) {
+      have = c;
+      return;
+    }
+  clips.push_back(c);
+}
+
+void Animation::OnEnable() {
+  if (playAutomatically) Play();
+}
+
+void Animation::OnDisable() { Stop(); }
+
+void Animation::Play() { Play(clip); }
+
+bool Animation::Play(const std::string& name) {
+  const AnimState* c = FindClip(name);
+  if (!c) {
+    LOG_DEBUG("animation: no clip '", name, "'");
+    return false;
+  }
+  if (!isActiveAndEnabled()) {
+    LOG_DEBUG("animation: '", name, "' cannot play while the player is inactive");
+    return false;
+  }
+  if (isPlaying() && playing_ == name) return true;
+  playing_ = c->name;
+  length_ = c->length;
+  loop_ = c->loop;
+  start_ = Clock().time;
+  return true;
+}
+
+void Animation::Stop() { playing_.clear(); }
+
+float Animation::time() const {
+  if (playing_.empty()) return 0.f;
+  return static_cast<float>(Clock().time - start_);
+}
+
+bool Animation::isPlaying() const {
+  if (playing_.empty()) return false;
+  // The same allowance as timed waits, for frame times that do not sum exactly.
+  return loop_ || Clock().time - start_ + 1e-6 < length_;
+}
+
+const std::string& Animation::playingClip() const {
+  static const std::string none;
+  return isPlaying() ? playing_ : none;
+}
+
+}  // namespace eng

@@ -1,0 +1,52 @@
+#include "engine/render/render.h"
+
+namespace eng {
+
+// ---------------------------------------------------------------- ParticleSystem
+
+void ParticleSystem::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+// An effect on an object that goes dark is gone; it starts afresh when shown again.
+void ParticleSystem::OnDisable() { Stop(); }
+
+void ParticleSystem::Play() {
+  if (!isActiveAndEnabled()) {
+    LOG_DEBUG("particles '", effect, "': cannot play while inactive");
+    return;
+  }
+  if (isPlaying()) return;
+  playing_ = true;
+  start_ = Clock().time;
+}
+
+void ParticleSystem::Stop() { playing_ = false; }
+
+float ParticleSystem::time() const { return playing_ ? static_cast<float>(Clock().time - start_) : 0.f; }
+
+bool ParticleSystem::isPlaying() const {
+  if (!playing_) return false;
+  // The same allowance as timed waits, for frame times that do not sum exactly.
+  return loop || Clock().time - start_ + 1e-6 < duration;
+}
+
+// ---------------------------------------------------------------- Camera
+
+Ref<Camera> Camera::main;
+
+void Camera::OnEnable() {
+  // Checked by type, not just by liveness: a handle left over from another engine
+  // could name a slot that now holds something else.
+  if (!dynamic_cast<Camera*>(LookupComponent(main.id()))) main = Ref<Camera>(this);
+}
+
+void Camera::OnDisable() {
+  if (main.id() == id()) main.Reset();
+}
+
+void Camera::OnDestroy() {
+  if (main.id() == id()) main.Reset();
+}
+
+}  // namespace eng
