@@ -1,6 +1,7 @@
 #include "game/core/game_manager.h"
 
 #include "game/core/item_manager.h"
+#include "game/player/player_move.h"
 
 namespace game {
 
@@ -50,7 +51,7 @@ void GameManager::ResumeRewarded() {
   eng::Clock().timeScale = 1;
   if (ItemManager::PlayerHealth <= 0) ItemManager::PlayerHealth += 1;
   ItemManager::angryBar = static_cast<float>(ItemManager::maxAngry);
-  // The hero's revival (RunAnim) joins here once the player exists.
+  if (PlayerMove::instace) PlayerMove::instace->RunAnim();
 }
 
 }  // namespace game
