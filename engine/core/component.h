@@ -56,6 +56,7 @@ class Component {
   friend class Object;
   Id id_{};
   Id owner_{};
+  Object* ownerPtr_ = nullptr;  // the owner outlives its components; hot-path shortcut
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

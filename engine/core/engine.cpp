@@ -45,9 +45,8 @@ Object& Component::object() const {
 }
 
 bool Component::isActiveAndEnabled() const {
-  if (!enabled_ || destroyed_) return false;
-  Object* o = LookupObject(owner_);
-  return o && !o->isPrototype() && o->activeInHierarchy();
+  if (!enabled_ || destroyed_ || !ownerPtr_) return false;
+  return !ownerPtr_->isPrototype() && ownerPtr_->activeInHierarchy();
 }
 
 void Component::SetEnabled(bool e) {
@@ -74,6 +73,7 @@ Component& Object::AttachComponent(std::unique_ptr<Component> c) {
   Engine& e = Engine::Current();
   Component& ref = *c;
   c->owner_ = id_;
+  c->ownerPtr_ = this;
   Id cid = e.AllocComponent(std::move(c));
   components_.push_back(cid);
   e.OnComponentAdded(*this, ref);
@@ -375,6 +375,7 @@ ObjectRef Engine::CloneTree(const Object& src, ObjectRef parent) {
     if (!c) continue;
     auto copy = c->Clone();
     copy->owner_ = newId;
+    copy->ownerPtr_ = LookupObject(newId);
     Id nid = AllocComponent(std::move(copy));
     LookupObject(newId)->components_.push_back(nid);
   }
@@ -544,7 +545,7 @@ void Engine::ProcessRemovals() {
         if (Object* s = LookupObject(id)) FreeObject(*s);
     }
   }
-  if (orderDirty_) {
+  if (orderDirty_ && iterating_ == 0) {
     std::erase_if(order_, [this](Id id) { return LookupComponent(id) == nullptr; });
     orderDirty_ = false;
   }
@@ -815,6 +816,7 @@ void Engine::RunOnMainThread(std::function<void()> f) {
 // ---------------------------------------------------------------- the frame
 
 void Engine::RunHook(void (Component::*hook)(), const char* name, bool needsStart) {
+  IterationGuard guard(iterating_);
   size_t n = order_.size();
   for (size_t i = 0; i < n && i < order_.size(); ++i) {
     Component* c = LookupComponent(order_[i]);
@@ -824,6 +826,7 @@ void Engine::RunHook(void (Component::*hook)(), const char* name, bool needsStar
 }
 
 void Engine::StartPending() {
+  IterationGuard guard(iterating_);
   for (size_t i = 0; i < order_.size(); ++i) {
     Component* c = LookupComponent(order_[i]);
     if (!c || c->started_ || !c->isActiveAndEnabled()) continue;

@@ -209,6 +209,12 @@ class Engine {
   Routine::Handle running_{};
   std::vector<Routine::Handle> doomed_;
   float accumulator_ = 0;
+  int iterating_ = 0;  // order_ is being walked: no compaction until it is done
+  struct IterationGuard {
+    explicit IterationGuard(int& n) : n(n) { ++n; }
+    ~IterationGuard() { --n; }
+    int& n;
+  };
   int buildDepth_ = 0;
   size_t liveObjects_ = 0;
   uint64_t nextOrder_ = 1;

@@ -1,0 +1,165 @@
+#include "apps/barong-sim/report.h"
+
+#include <cmath>
+
+#include "engine/ui/widgets.h"
+#include "game/core/game_manager.h"
+#include "game/core/item_manager.h"
+#include "game/player/player_move.h"
+#include "game/track/tiles_move.h"
+#include "game/ui/ui_manager.h"
+
+namespace headless {
+
+using nlohmann::ordered_json;
+using game::ItemManager;
+
+const char* ResultName(RunResult r) {
+  switch (r) {
+    case RunResult::Won: return "won";
+    case RunResult::Dead: return "dead";
+    case RunResult::Running: return "running";
+  }
+  return "running";
+}
+
+static bool ActiveObject(const eng::ObjectRef& o) { return o && o->activeInHierarchy(); }
+
+bool GameOverShown(eng::Engine&) {
+  auto ui = game::UIManager::instance;
+  return ui && ActiveObject(ui->PanelGameOver);
+}
+
+RunResult CurrentResult(eng::Engine&) {
+  if (auto ui = game::UIManager::instance; ui && ActiveObject(ui->winPanel)) return RunResult::Won;
+  if (auto gm = game::GameManager::instance; gm && gm->state() == game::GameState::Dead)
+    return RunResult::Dead;
+  return RunResult::Running;
+}
+
+// A saved value as stored: float or integer, null when missing.
+static ordered_json Saved(eng::Engine& e, const std::string& key) {
+  auto& v = e.prefs.values();
+  auto it = v.find(key);
+  if (it == v.end()) return nullptr;
+  if (auto* f = std::get_if<float>(&it->second)) return *f;
+  return std::get<int>(it->second);
+}
+
+static void CollectPanels(eng::Engine& e, const eng::Object& o, ordered_json& out) {
+  if (!o.activeInHierarchy()) return;
+  if (o.name.find("Panel") != std::string::npos || o.name.find("panel") != std::string::npos)
+    out.push_back(o.name);
+  for (eng::Id ch : o.children())
+    if (eng::Object* c = e.LookupObject(ch)) CollectPanels(e, *c, out);
+}
+
+ordered_json TraceLine(eng::Engine& e, long long frame, double t) {
+  ordered_json j;
+  j["frame"] = frame;
+  j["t"] = t;
+  j["scene"] = e.activeScene();
+  auto gm = game::GameManager::instance;
+  j["state"] = gm ? ordered_json(game::GameStateName(gm->state())) : ordered_json(nullptr);
+  j["timeScale"] = e.time.timeScale;
+  auto tiles = game::Tiles_Move::get;
+  j["distance"] = tiles ? ordered_json(tiles->m_TotalWorldDistance) : ordered_json(nullptr);
+  j["worldDistance"] = ItemManager::worldDistance;
+  j["score"] = tiles ? ordered_json(tiles->m_Score) : ordered_json(nullptr);
+  j["speed"] = tiles ? ordered_json(tiles->m_Speed) : ordered_json(nullptr);
+  j["lives"] = ItemManager::PlayerHealth;
+  j["angryBar"] = ItemManager::angryBar;
+  j["angryLevel"] = ItemManager::angryLevel;
+  j["peopleSave"] = ItemManager::PeopleSave;
+  j["powerUps"] = ItemManager::PowerUpCollected;
+  j["totalPeople"] = ItemManager::totalPeopleCollected;
+  j["totalPowerUps"] = ItemManager::totalPowerUpCollected;
+  j["celulukHealth"] = ItemManager::celulukHealth;
+  auto hero = game::PlayerMove::instace;
+  if (hero) {
+    j["lane"] = game::PositionName(hero->positionStand);
+    j["input"] = game::DirectionName(hero->directInput);
+    eng::Vec3 p = hero->object().position();
+    j["heroX"] = p.x;
+    j["heroY"] = p.y;
+    j["immune"] = hero->isImmune();
+  } else {
+    j["lane"] = j["input"] = j["heroX"] = j["heroY"] = j["immune"] = nullptr;
+  }
+  j["tutorial"] = Saved(e, "tutorial");
+  j["gong"] = Saved(e, "gong");
+  j["story"] = Saved(e, "story");
+  ordered_json panels = ordered_json::array();
+  for (bool persistent : {false, true})
+    for (auto& r : e.SceneRoots(persistent)) CollectPanels(e, *r.get(), panels);
+  j["panels"] = panels;
+  return j;
+}
+
+static ordered_json ColorJson(const eng::Color& c) { return ordered_json::array({c.r, c.g, c.b, c.a}); }
+
+static ordered_json DumpObject(eng::Engine& e, const eng::Object& o) {
+  ordered_json j;
+  j["name"] = o.name;
+  j["tag"] = o.tag;
+  j["layer"] = o.layer;
+  j["active"] = o.activeSelf();
+  j["activeInHierarchy"] = o.activeInHierarchy();
+  eng::Vec3 p = o.position();
+  j["pos"] = ordered_json::array({p.x, p.y, p.z});
+  ordered_json comps = ordered_json::array();
+  for (eng::Id cid : o.components()) {
+    eng::Component* c = e.LookupComponent(cid);
+    if (!c) continue;
+    comps.push_back(c->TypeName());
+    if (auto* t = dynamic_cast<eng::Text*>(c)) j["text"] = t->text;
+    if (auto* s = dynamic_cast<eng::Slider*>(c)) {
+      j["value"] = s->value();
+      j["min"] = s->minValue();
+      j["max"] = s->maxValue();
+    }
+    if (auto* im = dynamic_cast<eng::Image*>(c)) j["color"] = ColorJson(im->color);
+    if (auto* b = dynamic_cast<eng::Button*>(c)) j["interactable"] = b->interactable;
+  }
+  j["components"] = comps;
+  ordered_json kids = ordered_json::array();
+  for (eng::Id ch : o.children())
+    if (eng::Object* c = e.LookupObject(ch)) kids.push_back(DumpObject(e, *c));
+  j["children"] = kids;
+  return j;
+}
+
+ordered_json DumpScene(eng::Engine& e) {
+  ordered_json j;
+  j["scene"] = e.activeScene();
+  j["sceneName"] = e.activeSceneName();
+  ordered_json objs = ordered_json::array(), pers = ordered_json::array();
+  for (auto& r : e.SceneRoots(false)) objs.push_back(DumpObject(e, *r.get()));
+  for (auto& r : e.SceneRoots(true)) pers.push_back(DumpObject(e, *r.get()));
+  j["objects"] = objs;
+  j["persistent"] = pers;
+  return j;
+}
+
+ordered_json Summary(eng::Engine& e, RunResult r, long long frames, double seconds) {
+  ordered_json j;
+  j["result"] = ResultName(r);
+  j["frames"] = frames;
+  j["seconds"] = seconds;
+  j["scene"] = e.activeScene();
+  auto gm = game::GameManager::instance;
+  j["state"] = gm ? ordered_json(game::GameStateName(gm->state())) : ordered_json(nullptr);
+  auto tiles = game::Tiles_Move::get;
+  j["distance"] = tiles ? ordered_json(tiles->m_TotalWorldDistance) : ordered_json(nullptr);
+  j["score"] = tiles ? ordered_json(tiles->m_Score) : ordered_json(nullptr);
+  j["worldDistance"] = ItemManager::worldDistance;
+  j["lives"] = ItemManager::PlayerHealth;
+  j["angryBar"] = ItemManager::angryBar;
+  j["peopleSave"] = ItemManager::PeopleSave;
+  j["totalPeople"] = ItemManager::totalPeopleCollected;
+  j["totalPowerUps"] = ItemManager::totalPowerUpCollected;
+  j["celulukHealth"] = ItemManager::celulukHealth;
+  return j;
+}
+
+}  // namespace headless

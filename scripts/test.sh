@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: scripts/test.sh [default|debug|asan]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset="${1:-default}"
+bash scripts/build.sh "$preset"
+ctest --preset "$preset" -j "$(nproc 2>/dev/null || echo 2)"
