@@ -1,0 +1,71 @@
+#pragma once
+// Runs barong-sim as a player or a bug report would, and reads what it wrote.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct SimRun {
+  int exitCode = -1;
+  std::string out, err;
+  std::vector<nlohmann::json> trace;
+  nlohmann::json summary;
+};
+
+class SimDir {
+ public:
+  SimDir() {
+    char t[] = "/tmp/barong-e2e-XXXXXX";
+    path_ = mkdtemp(t);
+  }
+  ~SimDir() { std::filesystem::remove_all(path_); }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(File(name)) << text;
+  }
+
+ private:
+  std::string path_;
+};
+
+inline std::string ReadFile(const std::string& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// args are passed through the shell: keep them to plain words and paths of ours.
+inline SimRun RunSim(const std::string& args, const SimDir& dir, bool withTrace = true) {
+  SimRun r;
+  std::string trace = dir.File("trace.jsonl");
+  std::string cmd = std::string(BARONG_SIM_PATH) + " " + args +
+                    (withTrace ? " --trace " + trace : std::string()) + " >" + dir.File("out.txt") +
+                    " 2>" + dir.File("err.txt");
+  int status = std::system(cmd.c_str());
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = ReadFile(dir.File("out.txt"));
+  r.err = ReadFile(dir.File("err.txt"));
+  if (withTrace) {
+    std::istringstream in(ReadFile(trace));
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty()) r.trace.push_back(nlohmann::json::parse(line));
+  }
+  if (!r.out.empty()) {
+    try {
+      r.summary = nlohmann::json::parse(r.out);
+    } catch (...) {
+    }
+  }
+  return r;
+}
+
+}  // namespace e2e
