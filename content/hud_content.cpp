@@ -1,7 +1,308 @@
 #include "content/hud_content.h"
 
+#include <string>
+
+#include "content/art/library.h"
+#include "content/hud/hud_texts.h"
+#include "engine/ui/build.h"
+#include "game/track/tiles_move.h"
+#include "game/ui/ui_manager.h"
+
 namespace content {
 
-eng::ObjectRef BuildHud(eng::ObjectRef) { return {}; }
+namespace {
+
+using eng::Color;
+using eng::ObjectRef;
+using eng::Ref;
+using eng::Vec2;
+using eng::ui::Box;
+using eng::ui::Fill;
+using eng::ui::Span;
+using game::UIManager;
+namespace T = hud_texts;
+
+// Temple colours: gold leaf, lacquer red, banyan green, palm-leaf cream.
+const Color kGold = Color::RGBA8(232, 178, 48);
+const Color kGoldLight = Color::RGBA8(252, 222, 128);
+const Color kRed = Color::RGBA8(168, 30, 28);
+const Color kRedDark = Color::RGBA8(104, 16, 18);
+const Color kGreen = Color::RGBA8(22, 96, 58);
+const Color kGreenDark = Color::RGBA8(10, 54, 34);
+const Color kCream = Color::RGBA8(255, 244, 218);
+const Color kInk = Color::RGBA8(48, 24, 10);
+const Color kDim = Color(0.f, 0.f, 0.f, 0.62f);
+
+eng::SpriteRef Sprite(const char* name) { return art::GetSprite(name); }
+
+// A framed card: gold rim, then the face colour, so panels read as lacquered boards.
+ObjectRef Card(ObjectRef parent, const std::string& name, const eng::ui::Place& place, Color face) {
+  ObjectRef card = eng::ui::MakePanel(parent, name, place);
+  eng::ui::MakeImage(card, name + "Rim", Fill(), kGold, Sprite("panel"));
+  eng::ui::MakeImage(card, name + "Face", Fill(12, 12, 12, 12), face, Sprite("panel"));
+  return card;
+}
+
+template <class F>
+Ref<eng::Button> Button(ObjectRef parent, const std::string& name, const eng::ui::Place& place,
+                        const std::string& label, const UIManager& ui, F op, Color color = kGold,
+                        float fontSize = 52, Color labelColor = kInk) {
+  auto b = eng::ui::MakeButton(parent, name, place, label, color, Sprite("button"), fontSize,
+                               labelColor);
+  b->onClick.push_back(eng::Bind(ui, op));
+  return b;
+}
+
+// A column of buttons from the top of a card down.
+eng::ui::Place Row(int i, float top = -300, float height = 120, float width = 560) {
+  return Box({0.5f, 1.f}, {width, height}, {0.f, top - static_cast<float>(i) * (height + 30)});
+}
+
+Ref<eng::Text> Label(ObjectRef parent, const std::string& name, const eng::ui::Place& place,
+                     const std::string& text, float size, Color color,
+                     eng::Text::Align align = eng::Text::Align::Center) {
+  return eng::ui::MakeLabel(parent, name, place, text, size, color, align);
+}
+
+void BuildInGame(UIManager& ui, ObjectRef canvas) {
+  ObjectRef inGame = eng::ui::MakePanel(canvas, "InGamePanel", Fill());
+  ui.InGamePanel = inGame;
+  eng::ui::MakeImage(inGame, "TopBand", Span({0, 1}, {1, 1}, {0, -380}, {0, 0}),
+                     Color(kRedDark.r, kRedDark.g, kRedDark.b, 0.55f));
+
+  // Score, top left: the background starts 40 units in from the box's left edge.
+  ObjectRef scoreBox = eng::ui::MakePanel(inGame, "ScoreBox", Box({0, 1}, {400, 96}, {240, -70}));
+  ui.ScoreBackground = eng::ui::MakeImage(scoreBox, "ScoreBackground", Fill(40, 0, 0, 0), kGold,
+                                          Sprite("panel"));
+  ui.score_txt = Label(scoreBox, "score_txt", Fill(60, 0, 24, 0), "0 ", 60, kInk,
+                       eng::Text::Align::Right);
+
+  // Coins, top right: the background's right edge moves out as the count grows.
+  ObjectRef coinBox = eng::ui::MakePanel(inGame, "CoinBox", Box({1, 1}, {420, 96}, {-350, -70}));
+  ui.CoinBackground = eng::ui::MakeImage(coinBox, "CoinBackground", Fill(0, 0, 96, 0), kGold,
+                                         Sprite("panel"));
+  eng::ui::MakeImage(coinBox, "CoinIcon", Box({0, 0.5f}, {70, 70}, {48, 0}), kGoldLight,
+                     Sprite("white"));
+  ui.coin_txt = Label(coinBox, "coin_txt", Fill(92, 0, 0, 0), " 0", 60, kInk,
+                      eng::Text::Align::Left);
+
+  ui.runDistance_txt = Label(inGame, "runDistance_txt", Box({1, 1}, {360, 80}, {-220, -175}), "0m",
+                             64, kCream, eng::Text::Align::Right);
+
+  // Lives: three icons, lit while the life is left; "+N" for lives above three.
+  ObjectRef lives = eng::ui::MakePanel(inGame, "lifeRectTransform", Box({0, 1}, {330, 100}, {205, -175}));
+  ui.lifeRectTransform = lives->GetComponent<eng::RectTransform>();
+  for (int i = 0; i < 3; ++i) {
+    eng::ui::MakeImage(lives, "Life" + std::to_string(i),
+                       Box({0, 0.5f}, {90, 90}, {55.f + 110.f * static_cast<float>(i), 0}),
+                       Color(1, 1, 1, 1), Sprite("life"));
+  }
+  ui.extraPlayerHealth = Label(inGame, "extraPlayerHealth", Box({0, 1}, {160, 80}, {450, -175}),
+                               "+1", 56, kGoldLight, eng::Text::Align::Left);
+  ui.extraPlayerHealth->gameObject()->SetActive(false);
+
+  // The angry bar and the run's progress; both give way to the boss's bar.
+  ui.angrySlider = eng::ui::MakeSlider(inGame, "angrySlider", Box({0.5f, 1}, {760, 44}, {0, -265}),
+                                       0, 50, 50);
+  ui.angrySlider->fillColor = kRed;
+  ui.angrySlider->backgroundColor = Color(0.2f, 0.05f, 0.04f, 0.8f);
+  Label(ui.angrySlider->gameObject(), "AngryCaption", Span({0, 1}, {1, 1}, {0, 0}, {0, 52}), T::kAngry,
+        36, kCream, eng::Text::Align::Left);
+  ui.levelSlider = eng::ui::MakeSlider(inGame, "levelSlider", Box({0.5f, 1}, {760, 26}, {0, -345}),
+                                       0, 310, 0);
+  ui.levelSlider->fillColor = kGoldLight;
+  ui.levelSlider->backgroundColor = Color(0.1f, 0.1f, 0.1f, 0.6f);
+  Label(ui.levelSlider->gameObject(), "JourneyCaption", Span({0, 1}, {1, 1}, {0, 0}, {0, 44}),
+        T::kJourney, 32, kCream, eng::Text::Align::Left);
+
+  ObjectRef bossBar = eng::ui::MakePanel(inGame, "celulukHealthBarPanel", Box({0.5f, 1}, {800, 130}, {0, -280}));
+  ui.celulukHealthBarPanel = bossBar;
+  Label(bossBar, "CelulukCaption", Span({0, 0.5f}, {1, 1}), T::kCeluluk, 44, kCream);
+  ui.celulukHealthBar = eng::ui::MakeSlider(bossBar, "celulukHealthBar", Span({0, 0}, {1, 0.45f}), 0, 5, 5);
+  ui.celulukHealthBar->fillColor = kRed;
+
+  // Bottom corners: villagers towards the next life, coins towards the next shield.
+  ObjectRef people = Card(inGame, "peopleCollectedPanel", Box({0, 0}, {320, 130}, {200, 130}), kGreenDark);
+  ui.peopleCollectedPanel = people;
+  eng::ui::MakeImage(people, "WargaIcon", Box({0, 0.5f}, {80, 80}, {70, 0}), kCream, Sprite("white"));
+  ui.PeopleSave_txt = Label(people, "PeopleSave_txt", Fill(120, 10, 20, 40), "0/30", 56, kCream);
+  Label(people, "WargaCaption", Span({0, 1}, {1, 1}, {120, -48}, {-20, -10}), T::kVillagers, 30,
+        kGoldLight);
+
+  ObjectRef shieldCoins = Card(inGame, "powerUpCollectedPanel", Box({1, 0}, {400, 130}, {-240, 130}), kGreenDark);
+  ui.powerUpCollectedPanel = shieldCoins;
+  Label(shieldCoins, "KepengCaption", Span({0, 0.55f}, {1, 1}, {24, 0}, {-24, -8}), T::kShieldCoins,
+        32, kGoldLight, eng::Text::Align::Left);
+  ui.powerUpSlider = eng::ui::MakeSlider(shieldCoins, "powerUpSlider",
+                                         Span({0, 0.15f}, {1, 0.5f}, {24, 0}, {-24, 0}), 0, 100, 0);
+  ui.powerUpSlider->fillColor = kGold;
+
+  // The shield timer, shown while a shield runs.
+  ObjectRef timer = Card(inGame, "Slider_Panel", Box({0.5f, 0}, {640, 120}, {0, 330}), kGreenDark);
+  ui.Slider_Panel = timer;
+  ui.infoSliderImage = eng::ui::MakeImage(timer, "infoSliderImage", Box({0, 0.5f}, {90, 90}, {62, 0}),
+                                          Color(1, 1, 1, 1), Sprite("shield_green"));
+  ui.infoSlider = eng::ui::MakeSlider(timer, "infoSlider", Span({0, 0.3f}, {1, 0.7f}, {124, 0}, {-28, 0}),
+                                      0, 3, 0);
+  ui.infoSlider->fillColor = Color::RGBA8(150, 220, 120);
+}
+
+void BuildHome(UIManager& ui, ObjectRef canvas) {
+  ObjectRef home = eng::ui::MakePanel(canvas, "PanelHome", Fill());
+  ui.PanelHome = home;
+  eng::ui::MakeImage(home, "HomeShade", Fill(), Color(kGreenDark.r, kGreenDark.g, kGreenDark.b, 0.45f));
+  // The whole home panel is the tap-to-play control.
+  Button(home, "BtnPlayGame", Fill(), "", ui, [](UIManager& u) { u.PlayGame(); },
+         Color(1, 1, 1, 0.f));
+  ObjectRef banner = Card(home, "TitleBanner", Box({0.5f, 0.5f}, {920, 420}, {0, 420}), kRed);
+  Label(banner, "Title", Span({0, 0.42f}, {1, 1}, {0, 0}, {0, -20}), T::kTitle, 150, kGoldLight);
+  Label(banner, "Subtitle", Span({0, 0}, {1, 0.42f}, {0, 30}, {0, 0}), T::kSubtitle, 76, kCream);
+  ObjectRef tap = eng::ui::MakePanel(home, "PanelTapPlay", Box({0.5f, 0.5f}, {900, 260}, {0, -260}));
+  ui.PanelTapPlay = tap;
+  Label(tap, "TapText", Span({0, 0.5f}, {1, 1}), T::kTapToPlay, 66, kGoldLight);
+  Label(tap, "HowTo", Span({0, 0}, {1, 0.5f}), T::kHowTo, 36, kCream);
+  Button(home, "BtnSettings", Box({1, 1}, {340, 110}, {-200, -90}), T::kSettings, ui,
+         [](UIManager& u) { u.Settings(); }, kGold, 44);
+}
+
+void BuildPause(UIManager& ui, ObjectRef canvas) {
+  ObjectRef pause = Card(canvas, "PausePanel", Box({0.5f, 0.5f}, {820, 1260}), kRed);
+  ui.PausePanel = pause;
+  Label(pause, "PauseTitle", Box({0.5f, 1}, {700, 140}, {0, -130}), T::kPause, 100, kGoldLight);
+  Button(pause, "BtnResume", Row(0), T::kResume, ui, [](UIManager& u) { u.Resume(); });
+  Button(pause, "BtnRetry", Row(1), T::kRetry, ui, [](UIManager& u) { u.Retry(); });
+  Button(pause, "BtnHome", Row(2), T::kHome, ui, [](UIManager& u) { u.Home(); });
+  Button(pause, "BtnMainMenu", Row(3), T::kMainMenu, ui, [](UIManager& u) { u.MainMenu(); });
+  Button(pause, "BtnSettings", Row(4), T::kSettings, ui, [](UIManager& u) { u.Settings(); });
+  Button(pause, "BtnExit", Row(5), T::kExit, ui, [](UIManager& u) { u.Exit(); }, kCream);
+  Button(pause, "BtnClose", Box({1, 1}, {110, 110}, {-40, -40}), "X", ui,
+         [](UIManager& u) { u.Close(); }, kCream, 60, kRedDark);
+}
+
+void BuildGameOver(UIManager& ui, ObjectRef canvas) {
+  ObjectRef over = Card(canvas, "PanelGameOver", Box({0.5f, 0.5f}, {880, 1380}), kGreen);
+  ui.PanelGameOver = over;
+  Label(over, "GameOverTitle", Box({0.5f, 1}, {820, 140}, {0, -120}), T::kGameOver, 80, kGoldLight);
+  auto total = [&](int i, const char* caption, const std::string& name) {
+    float y = -260.f - 110.f * static_cast<float>(i);
+    Label(over, std::string(caption) + "Caption", Box({0.5f, 1}, {740, 90}, {0, y}), caption, 44,
+          kCream, eng::Text::Align::Left);
+    return Label(over, name, Box({0.5f, 1}, {740, 90}, {0, y}), "0", 56, kGoldLight,
+                 eng::Text::Align::Right);
+  };
+  ui.peopleSave_GO = total(0, T::kSavedVillagers, "peopleSave_GO");
+  ui.distance_GO = total(1, T::kDistance, "distance_GO");
+  ui.powerUp_GO = total(2, T::kCoins, "powerUp_GO");
+  // The rewarded continue is wired by the ads issue; until then it shows greyed out.
+  auto cont = eng::ui::MakeButton(over, "BtnContinue", Row(0, -640, 120, 680), T::kContinueAd,
+                                  Color(0.55f, 0.55f, 0.5f, 1), Sprite("button"), 46, kInk);
+  cont->interactable = false;
+  Button(over, "BtnRetry", Row(1, -640), T::kRetry, ui, [](UIManager& u) { u.Retry(); });
+  Button(over, "BtnHome", Row(2, -640), T::kHome, ui, [](UIManager& u) { u.Home(); });
+  Button(over, "BtnMainMenu", Row(3, -640), T::kMainMenu, ui, [](UIManager& u) { u.MainMenu(); });
+  over->SetActive(false);
+}
+
+void BuildWin(UIManager& ui, ObjectRef canvas) {
+  ObjectRef win = Card(canvas, "winPanel", Box({0.5f, 0.5f}, {860, 1000}), kRed);
+  ui.winPanel = win;
+  Label(win, "WinTitle", Box({0.5f, 1}, {800, 160}, {0, -140}), T::kWin, 110, kGoldLight);
+  Label(win, "WinText", Box({0.5f, 1}, {760, 220}, {0, -350}), T::kWinText, 44, kCream);
+  Button(win, "BtnRetry", Row(0, -560), T::kPlayAgain, ui, [](UIManager& u) { u.Retry(); });
+  Button(win, "BtnMainMenu", Row(1, -560), T::kMainMenu, ui, [](UIManager& u) { u.MainMenu(); });
+}
+
+// A sub-panel explaining one thing: title, picture, text.
+ObjectRef InfoPage(ObjectRef card, const std::string& name, const char* title, const char* text,
+                   Color picture) {
+  ObjectRef page = eng::ui::MakePanel(card, name, Fill());
+  Label(page, name + "Title", Box({0.5f, 1}, {800, 120}, {0, -110}), title, 76, kRedDark);
+  eng::ui::MakeImage(page, name + "Picture", Box({0.5f, 1}, {300, 300}, {0, -360}), picture,
+                     Sprite("white"));
+  Label(page, name + "Text", Span({0, 0}, {1, 1}, {70, 260}, {-70, -540}), text, 44, kInk);
+  page->SetActive(false);
+  return page;
+}
+
+void BuildInfo(UIManager& ui, ObjectRef canvas) {
+  ObjectRef info = eng::ui::MakePanel(canvas, "InfoPanel", Fill());
+  ui.InfoPanel = info;
+  eng::ui::MakeImage(info, "InfoShade", Fill(), kDim);
+  ObjectRef card = Card(info, "InfoCard", Box({0.5f, 0.5f}, {920, 1320}), kCream);
+
+  ui.infoWargaPanel = InfoPage(card, "infoWargaPanel", T::kWargaTitle, T::kWargaText, kGreen);
+  ui.infoPowerupPanel = InfoPage(card, "infoPowerupPanel", T::kPowerUpTitle, T::kPowerUpText, kGold);
+  ui.infoBantuanPanel = InfoPage(card, "infoBantuanPanel", T::kBantuanTitle, T::kBantuanText, kRed);
+
+  // Filled by the gong piece that was picked up.
+  ObjectRef gamelan = eng::ui::MakePanel(card, "infoGamelanPanel", Fill());
+  ui.infoGamelanPanel = gamelan;
+  ui.infoObjectTitle = Label(gamelan, "infoObjectTitle", Box({0.5f, 1}, {800, 120}, {0, -110}),
+                             T::kGamelanTitle, 76, kRedDark);
+  ui.infoObjectImage = eng::ui::MakeImage(gamelan, "infoObjectImage",
+                                          Box({0.5f, 1}, {340, 340}, {0, -380}), Color(1, 1, 1, 1),
+                                          Sprite("gong_0"));
+  ui.infoObjectKeterangan = Label(gamelan, "infoObjectKeterangan",
+                                  Span({0.08f, 0.2f}, {0.92f, 0.56f}), "", 44, kInk);
+  gamelan->SetActive(false);
+
+  // The boss's lines; the boss fills and swaps these.
+  ObjectRef boss = eng::ui::MakePanel(card, "infoCelulukPanel", Fill());
+  ui.infoCelulukPanel = boss;
+  Label(boss, "CelulukName", Box({0.5f, 1}, {800, 120}, {0, -110}), T::kCeluluk, 76, kRedDark);
+  eng::ui::MakeImage(boss, "CelulukPortrait", Box({0.5f, 1}, {300, 300}, {0, -360}),
+                     Color::RGBA8(214, 214, 196), Sprite("white"));
+  ui.celulukText = Label(boss, "celulukText", Span({0, 0}, {1, 1}, {70, 300}, {-70, -540}), "", 48, kInk);
+  Button(boss, "BtnNextPercakapanCeluluk", Box({1, 0}, {300, 110}, {-200, 250}), T::kNext, ui,
+         [](UIManager& u) { u.NextPercakapanCeluluk(); });
+  boss->SetActive(false);
+
+  ObjectRef help2 = InfoPage(card, "infoBantuan2Panel", T::kBantuan2Title, T::kBantuan2Text, kRed);
+  ui.infoBantuan2Panel = help2;
+  Button(help2, "BtnNextPercakapanCeluluk", Box({1, 0}, {300, 110}, {-200, 250}), T::kNext, ui,
+         [](UIManager& u) { u.NextPercakapanCeluluk(); });
+
+  ui.btnClosePanelInfo = Button(card, "btnClosePanelInfo", Box({0.5f, 0}, {440, 120}, {0, 110}),
+                                T::kClose, ui, [](UIManager& u) { u.ClosePanelInfo(); }, kRed, 52,
+                                kCream);
+  info->SetActive(false);
+}
+
+void BuildSettings(UIManager& ui, ObjectRef canvas) {
+  ObjectRef settings = eng::ui::MakePanel(canvas, "SettingsPanel", Fill());
+  ui.SettingsPanel = settings;
+  eng::ui::MakeImage(settings, "SettingsShade", Fill(), kDim);
+  ObjectRef card = Card(settings, "SettingsCard", Box({0.5f, 0.5f}, {860, 900}), kGreen);
+  Label(card, "SettingsTitle", Box({0.5f, 1}, {760, 140}, {0, -120}), T::kSettings, 84, kGoldLight);
+  Label(card, "SettingsNote", Box({0.5f, 0.5f}, {760, 200}), T::kSettingsSoon, 44, kCream);
+  // Until the audio settings arrive, a plain binding that hides the panel again.
+  Button(card, "BtnCloseSettings", Box({0.5f, 0}, {440, 120}, {0, 120}), T::kClose, ui,
+         [](UIManager& u) { u.SettingsPanel->SetActive(false); }, kGold);
+}
+
+}  // namespace
+
+eng::ObjectRef BuildHud(eng::ObjectRef streamer) {
+  ObjectRef canvas = eng::ui::MakeCanvas("Canvas", {1080, 1920}, 0.5f, 0);
+  canvas->tag = "Canvas";
+  auto& ui = canvas->AddComponent<UIManager>();
+  if (streamer) ui.tilesMove = streamer->GetComponent<game::Tiles_Move>();
+  ui.infoImageData = {Sprite("shield_green"), Sprite("shield_blue")};
+  ui.textures = {Sprite("gong_0"), Sprite("gong_1"), Sprite("gong_2"), Sprite("gong_3"),
+                 Sprite("gong_4"), Sprite("gong_5"), Sprite("gong_6")};
+
+  BuildInGame(ui, canvas);
+  ui.BtnPause = Button(canvas, "BtnPause", Box({1, 1}, {120, 120}, {-72, -70}), "II", ui,
+                       [](UIManager& u) { u.Pause(); }, kCream, 60, kRedDark)
+                    ->gameObject();
+  BuildHome(ui, canvas);
+  ui.Panel = eng::ui::MakeImage(canvas, "Panel", Fill(), kDim)->gameObject();
+  BuildPause(ui, canvas);
+  BuildGameOver(ui, canvas);
+  BuildWin(ui, canvas);
+  BuildInfo(ui, canvas);
+  BuildSettings(ui, canvas);
+  return canvas;
+}
 
 }  // namespace content
