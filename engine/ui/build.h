@@ -37,7 +37,8 @@ Ref<Text> MakeLabel(ObjectRef parent, const std::string& name, const Place& plac
                     const std::string& text, float fontSize = 36, Color color = {1, 1, 1, 1},
                     Text::Align alignment = Text::Align::Center);
 // A button with its image (the targetGraphic) and, when the label is not empty, a child
-// "Label" text filling it. Add listeners with onClick.push_back(Bind(target, &T::Op)).
+// "Label" text filling it. Listeners:
+//   button->onClick.push_back(Bind(menu, [](Menu& m) { m.Pause(); }));
 Ref<Button> MakeButton(ObjectRef parent, const std::string& name, const Place& place,
                        const std::string& label = "", Color color = {1, 1, 1, 1},
                        SpriteRef sprite = {}, float fontSize = 40,

@@ -112,8 +112,10 @@ void Slider::set_value(float v) { Apply(v); }
 void Slider::Apply(float v) {
   // Clamped as min first, then max: an inverted range (min above max) settles on one end
   // without undefined behaviour. NaN reads as the minimum.
-  if (std::isnan(v) || v < min_) v = min_;
-  else if (v > max_) v = max_;
+  if (std::isnan(v) || v < min_)
+    v = min_;
+  else if (v > max_)
+    v = max_;
   if (v == value_) return;
   value_ = v;
   if (notifying_) {

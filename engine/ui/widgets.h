@@ -102,7 +102,7 @@ class Slider : public Component {
   float value() const { return value_; }
   void set_minValue(float v);
   void set_maxValue(float v);
-  void set_value(float v);  // clamped to the range; listeners hear a change
+  void set_value(float v);   // clamped to the range; listeners hear a change
   bool interactable = true;  // the player may drag it
   std::vector<FloatListener> onValueChanged;
   Color fillColor{1, 1, 1, 1};
