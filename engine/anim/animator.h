@@ -6,6 +6,11 @@
 // routine is seen by the same frame's transitions, whatever the component order. An
 // animator joins the service in its first Update; the service is added to the engine
 // then if nobody added it before (never from inside a service callback).
+//
+// Transitions switch at once, without cross-fades. A state that game code watches for
+// normalised time 1 (a one-pass slide, a death) should leave on a parameter, not on an
+// exit time of 1, or the watcher never sees it finished. At time scale 0 nothing
+// advances and no transition fires.
 #include <memory>
 #include <optional>
 #include <string>
