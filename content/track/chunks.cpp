@@ -1,0 +1,231 @@
+// The chunks of the street, the tutorial ground and the boss's stand-in. A chunk runs
+// from local z 0 (the end nearer the hero) to 18; its path runs down the middle lane
+// from the near end to the far end, and its villager spots stand in the lanes so
+// that the hero can run through them.
+#include <string>
+#include <vector>
+
+#include "content/art/library.h"
+#include "content/track/track_templates.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "game/track/track_segment.h"
+
+namespace content::track {
+
+namespace {
+
+struct Prop {
+  const char* mesh;
+  float x, z;
+  float turnY = 0;  // degrees
+};
+
+struct Spot {
+  int lane;  // -1 left, 0 middle, 1 right
+  float z;
+};
+
+struct ChunkDesign {
+  const char* name;
+  std::vector<float> obstacleFractions;  // kept 4+ units apart: about a third of a second at speed 13
+  std::vector<Spot> villagers;           // off the obstacle rows
+  std::vector<Prop> props;
+};
+
+// Penjor line the road like a guard of honour: one each side every 4.5 units.
+void PenjorRow(std::vector<Prop>& props, float fromZ, float toZ) {
+  for (float z = fromZ; z <= toZ; z += 4.5f) {
+    props.push_back({"penjor", -2.9f, z, 0});
+    props.push_back({"penjor", 2.9f, z, 180});
+  }
+}
+
+// The two halves of a candi bentar, facing each other across the road.
+void SplitGate(std::vector<Prop>& props, float z) {
+  props.push_back({"split_gate", -3.4f, z, 0});
+  props.push_back({"split_gate", 3.4f, z, 180});
+}
+
+eng::ObjectRef Node(const char* name, eng::ObjectRef parent, eng::Vec3 local) {
+  eng::ObjectRef n = eng::Eng().NewPrototype(name, parent);
+  n->SetLocalPosition(local);
+  return n;
+}
+
+void Street(eng::ObjectRef chunk, float length) {
+  float stretch = length / static_cast<float>(kChunkSize);
+  eng::ObjectRef ground = Node("Ground", chunk, {0, -0.02f, 0});
+  ground->SetLocalScale({1, 1, stretch});
+  ground->AddComponent<eng::Renderer>().mesh = art::GetMesh("ground");
+  eng::ObjectRef road = Node("Road", chunk, {0, 0, 0});
+  road->SetLocalScale({1, 1, stretch});
+  road->AddComponent<eng::Renderer>().mesh = art::GetMesh("road");
+}
+
+eng::ObjectRef BuildChunk(const ChunkDesign& d, const ChunkKit& kit) {
+  auto& e = eng::Eng();
+  eng::ObjectRef chunk = e.NewPrototype(d.name);
+  Street(chunk, kChunkSize);
+
+  eng::ObjectRef decor = Node("Decor", chunk, {});
+  for (const Prop& p : d.props) {
+    eng::ObjectRef o = Node(p.mesh, decor, {p.x, 0, p.z});
+    o->SetLocalRotation(eng::Quat::Euler(0, p.turnY, 0));
+    o->AddComponent<eng::Renderer>().mesh = art::GetMesh(p.mesh);
+  }
+
+  // Three nodes from the near to the far end.
+  eng::ObjectRef path = Node("Path", chunk, {});
+  Node("Node0", path, {0, 0, 0});
+  Node("Node1", path, {0, 0, kChunkSize * 0.5f});
+  Node("Node2", path, {0, 0, static_cast<float>(kChunkSize)});
+
+  eng::ObjectRef spots = Node("PeoplePos", chunk, {});
+  for (size_t i = 0; i < d.villagers.size(); ++i) {
+    std::string n = "Spot" + std::to_string(i);
+    eng::ObjectRef s = Node(n.c_str(), spots, {d.villagers[i].lane * kLaneOffset, 0, d.villagers[i].z});
+    s->SetLocalRotation(eng::Quat::Euler(0, 180, 0));  // facing the hero
+  }
+
+  eng::ObjectRef collectibles = Node("CollectibleRoot", chunk, {});
+
+  auto& seg = chunk->AddComponent<game::TrackSegment>();
+  seg.pathParent = path;
+  seg.peoplePos = spots;
+  seg.collectibleTransform = collectibles;
+  seg.powerUp = kit.coin;
+  seg.people = kit.villagers;
+  seg.possibleObstacles = kit.obstacles;
+  seg.gong = kit.gongPieces;
+  seg.obstaclePositions = d.obstacleFractions;
+  seg.laneOffset = kLaneOffset;
+  return chunk;
+}
+
+ChunkDesign FirstDesign() {
+  // The way into the village: gate at the near end, penjor all along, one obstacle
+  // far enough out that the first one needs a second of warning.
+  ChunkDesign d{"Chunk_Gapura", {0.75f}, {{-1, 7}}, {}};
+  SplitGate(d.props, 0.5f);
+  PenjorRow(d.props, 3, 17);
+  return d;
+}
+
+std::vector<ChunkDesign> ListDesigns() {
+  std::vector<ChunkDesign> list;
+  {
+    ChunkDesign d{"Chunk_PenjorRow", {0.25f, 0.75f}, {{1, 9}}, {}};
+    PenjorRow(d.props, 0.5f, 17.5f);
+    list.push_back(d);
+  }
+  {
+    ChunkDesign d{"Chunk_CandiBentar", {0.15f, 0.5f, 0.85f}, {{-1, 6}, {1, 12}}, {}};
+    SplitGate(d.props, 9);
+    d.props.push_back({"penjor", -2.9f, 2, 0});
+    d.props.push_back({"penjor", 2.9f, 2, 180});
+    d.props.push_back({"penjor", -2.9f, 16, 0});
+    d.props.push_back({"penjor", 2.9f, 16, 180});
+    list.push_back(d);
+  }
+  {
+    ChunkDesign d{"Chunk_Pura", {0.4f, 0.8f}, {{0, 3}, {-1, 11}}, {}};
+    d.props.push_back({"shrine", -5.0f, 4, 90});
+    d.props.push_back({"shrine", 5.0f, 13, -90});
+    d.props.push_back({"tree", 7.0f, 3, 0});
+    d.props.push_back({"tree", -7.0f, 14, 40});
+    d.props.push_back({"penjor", -2.9f, 9, 0});
+    d.props.push_back({"penjor", 2.9f, 9, 180});
+    list.push_back(d);
+  }
+  {
+    ChunkDesign d{"Chunk_Banyan", {0.25f, 0.5f, 0.75f}, {}, {}};
+    for (float z : {1.f, 7.f, 13.f}) {
+      d.props.push_back({"tree", -4.5f, z, z * 20});
+      d.props.push_back({"tree", 4.5f, z + 3, z * 35});
+    }
+    list.push_back(d);
+  }
+  {
+    ChunkDesign d{"Chunk_Banjar", {0.6f}, {{-1, 3}, {1, 5}, {0, 15}}, {}};
+    SplitGate(d.props, 1);
+    d.props.push_back({"shrine", -5.0f, 10, 90});
+    PenjorRow(d.props, 6, 15);
+    list.push_back(d);
+  }
+  {
+    ChunkDesign d{"Chunk_Sawah", {0.35f, 0.7f}, {{1, 16}}, {}};
+    d.props.push_back({"penjor", -2.9f, 1, 0});
+    d.props.push_back({"penjor", -2.9f, 5.5f, 0});
+    d.props.push_back({"penjor", -2.9f, 10, 0});
+    d.props.push_back({"tree", 6.0f, 4, 10});
+    d.props.push_back({"tree", 8.0f, 12, 70});
+    d.props.push_back({"shrine", 4.8f, 16, -90});
+    list.push_back(d);
+  }
+  {
+    ChunkDesign d{"Chunk_Odalan", {0.2f, 0.45f, 0.9f}, {{0, 12}}, {}};
+    SplitGate(d.props, 14);
+    d.props.push_back({"shrine", -5.0f, 6, 90});
+    d.props.push_back({"shrine", 5.0f, 6, -90});
+    d.props.push_back({"penjor", -2.9f, 2, 0});
+    d.props.push_back({"penjor", 2.9f, 2, 180});
+    d.props.push_back({"tree", 7.5f, 11, 15});
+    list.push_back(d);
+  }
+  return list;
+}
+
+}  // namespace
+
+eng::ObjectRef BuildFirstChunk(const ChunkKit& kit) { return BuildChunk(FirstDesign(), kit); }
+
+std::vector<eng::ObjectRef> BuildChunkList(const ChunkKit& kit) {
+  std::vector<eng::ObjectRef> out;
+  for (const ChunkDesign& d : ListDesigns()) out.push_back(BuildChunk(d, kit));
+  return out;
+}
+
+// A plain stretch of road laid at the origin for the first run, 92 long (the chunk
+// list starts right behind it at z 92); the tutorial arena is put on it later.
+eng::ObjectRef BuildTutorialGround() {
+  eng::ObjectRef ground = eng::Eng().NewPrototype("TutorialGround");
+  Street(ground, 92);
+  eng::ObjectRef decor = Node("Decor", ground, {});
+  for (float z = 2; z < 92; z += 9) {
+    Node("penjor", decor, {-2.9f, 0, z})->AddComponent<eng::Renderer>().mesh = art::GetMesh("penjor");
+    eng::ObjectRef r = Node("penjor", decor, {2.9f, 0, z});
+    r->SetLocalRotation(eng::Quat::Euler(0, 180, 0));
+    r->AddComponent<eng::Renderer>().mesh = art::GetMesh("penjor");
+  }
+  return ground;
+}
+
+// Where the demon appears, 40 ahead in the middle lane, facing away from the hero as
+// the boss expects (it throws along minus its forward vector).
+eng::ObjectRef BuildBossTemplate() {
+  auto& e = eng::Eng();
+  eng::ObjectRef boss = e.NewPrototype("Celuluk");
+  boss->tag = "Enemy";
+  boss->SetPosition({0, 0, 40});
+  eng::ObjectRef visual = Node("Visual", boss, {});
+  visual->SetLocalRotation(eng::Quat::Euler(0, 180, 0));  // the face looks at the hero
+  visual->AddComponent<eng::Renderer>().mesh = art::GetMesh("celuluk");
+  auto& body = boss->AddComponent<eng::CapsuleCollider>();
+  body.isTrigger = true;
+  body.radius = 0.8f;
+  body.height = 3.0f;
+  body.center = {0, 1.5f, 0};
+  boss->AddComponent<eng::Rigidbody>().isKinematic = true;
+  return boss;
+}
+
+// Ground under the hero that never ends: the chunks' roads are only drawn.
+eng::ObjectRef BuildHeroGround() {
+  eng::ObjectRef g = eng::Eng().NewObject("HeroGround");
+  g->SetPosition({0, -0.5f, 0});
+  g->AddComponent<eng::BoxCollider>().size = {6, 1, 8};
+  return g;
+}
+
+}  // namespace content::track

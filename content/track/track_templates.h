@@ -1,0 +1,49 @@
+#pragma once
+// The track's templates, one builder per family, as a level designer lays them out.
+// Every builder makes fresh template objects in the current engine; only the art
+// (meshes, sprites, clips) and the animation controllers are shared.
+//
+// Layout: z runs along the track (+z ahead), the hero stands at z 0, lane centres at
+// x -1.5, 0 and 1.5, the road's top at y 0. A chunk spans local z 0 to 18.
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "game/track/obstacle.h"
+
+namespace content::track {
+
+constexpr int kChunkSize = 18;
+constexpr float kLaneOffset = 1.5f;
+constexpr int kGongLayer = 8;
+constexpr int kCoinLayer = 9;
+constexpr int kObstacleLayer = 10;
+
+// Barricade, low wall (jump), missile, high gate (slide), bullet: easiest first.
+std::vector<eng::Ref<game::Obstacle>> BuildObstacles();
+eng::ObjectRef BuildCoin();
+// "gong_0".."gong_6": Gong Ageng, Kempur, Kemong, Reyong, Trompong, Gangsa, Ceng-ceng.
+std::vector<eng::ObjectRef> BuildGongPieces();
+std::vector<eng::ObjectRef> BuildVillagers();
+
+// What every chunk template shares.
+struct ChunkKit {
+  eng::ObjectRef coin;
+  std::vector<eng::ObjectRef> villagers;
+  std::vector<eng::Ref<game::Obstacle>> obstacles;
+  std::vector<eng::ObjectRef> gongPieces;
+};
+eng::ObjectRef BuildFirstChunk(const ChunkKit& kit);
+// Distinct chunks, each laid once after the first places.
+std::vector<eng::ObjectRef> BuildChunkList(const ChunkKit& kit);
+
+eng::ObjectRef BuildTutorialGround();
+// Stands in for the boss until its component comes: tag "Enemy", at (0, 0, 40).
+eng::ObjectRef BuildBossTemplate();
+
+// Scene objects (not templates).
+eng::ObjectRef BuildHeroGround();
+eng::ObjectRef BuildMagnet();
+eng::ObjectRef BuildInvicibility();
+eng::ObjectRef BuildCaptiveVillager();
+
+}  // namespace content::track

@@ -1,0 +1,113 @@
+// Villagers ("warga"): the ones the hero saves along the track, and the one standing
+// where the demon arrives.
+#include <memory>
+
+#include "content/art/library.h"
+#include "content/track/track_templates.h"
+#include "engine/anim/animator.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "game/track/people.h"
+
+namespace content::track {
+
+namespace {
+
+// Cowering while struck, cheering while "happy".
+std::shared_ptr<const eng::AnimatorController> WargaController() {
+  static const auto controller = [] {
+    using Mode = eng::AnimCondition::Mode;
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->name = "Warga";
+    c->states = {{"Warga_Struck", 1.2f, true}, {"Warga_Cheer", 0.6f, true}};
+    c->params = {{eng::AnimParam::Type::Bool, "happy", false}};
+    c->transitions = {
+        {"Warga_Struck", "Warga_Cheer", {{Mode::If, "happy"}}, std::nullopt},
+        {"Warga_Cheer", "Warga_Struck", {{Mode::IfNot, "happy"}}, std::nullopt},
+    };
+    c->defaultState = "Warga_Struck";
+    return std::shared_ptr<const eng::AnimatorController>(c);
+  }();
+  return controller;
+}
+
+struct VillagerParts {
+  eng::ObjectRef root;
+  eng::Ref<eng::Renderer> body;
+  eng::ObjectRef magic;
+  eng::ObjectRef rescue;
+};
+
+// A villager about 1.7 tall (scaled by `size`), origin at the feet; the trigger is
+// its body.
+VillagerParts MakeVillager(bool inScene, const char* name, float size) {
+  auto& e = eng::Eng();
+  auto make = [&](const char* n, eng::ObjectRef parent) {
+    return inScene ? e.NewObject(n, parent) : e.NewPrototype(n, parent);
+  };
+  VillagerParts v;
+  v.root = make(name, {});
+  eng::ObjectRef visual = make("Visual", v.root);
+  visual->SetLocalScale({size, size, size});
+  auto& r = visual->AddComponent<eng::Renderer>();
+  r.mesh = art::GetMesh("villager");
+  v.body = eng::Ref<eng::Renderer>(&r);
+
+  auto& cap = v.root->AddComponent<eng::CapsuleCollider>();
+  cap.isTrigger = true;
+  cap.radius = 0.4f;
+  cap.height = 1.7f * size;
+  cap.center = {0, 0.85f * size, 0};
+  v.root->AddComponent<eng::Animator>().controller = WargaController();
+
+  auto effect = [&](const char* n, const char* kind, eng::Color c) {
+    eng::ObjectRef o = make(n, v.root);
+    o->SetLocalPosition({0, 1.0f * size, 0});
+    auto& ps = o->AddComponent<eng::ParticleSystem>();
+    ps.effect = kind;
+    ps.startColor = c;
+    return o;
+  };
+  v.magic = effect("Magic", "magic", eng::Color::RGBA8(120, 60, 170, 200));
+  v.rescue = effect("Rescue", "rescue", eng::Color::RGBA8(255, 210, 90, 220));
+  return v;
+}
+
+}  // namespace
+
+// Three builds so a street does not look like one family of twins.
+std::vector<eng::ObjectRef> BuildVillagers() {
+  std::vector<eng::ObjectRef> out;
+  const std::pair<const char*, float> kinds[] = {{"Warga_A", 1.0f}, {"Warga_B", 0.9f}, {"Warga_C", 1.08f}};
+  for (auto [name, size] : kinds) {
+    VillagerParts v = MakeVillager(false, name, size);
+    auto& p = v.root->AddComponent<game::People>();
+    p.peopleRenderer = v.body;
+    p.particlePeople_magic = v.magic;
+    p.particlePeople_save = v.rescue;
+    out.push_back(v.root);
+  }
+  return out;
+}
+
+// A villager at the roadside 30 units ahead, where the boss comes from (it is copied
+// in at z 40 and its first charge runs down the middle lane to z 2.6). The trigger
+// reaches from the roadside over the middle lane, so the demon brushes it on that
+// first charge and strikes it; the hero never gets that far, so it stays saved all run.
+eng::ObjectRef BuildCaptiveVillager() {
+  VillagerParts v = MakeVillager(true, "WargaCaptive", 1.0f);
+  v.root->SetPosition({2.8f, 0, 30});
+  v.root->GetChild(0)->SetLocalRotation(eng::Quat::Euler(0, 180, 0));  // faces the hero
+  // The body's capsule stays; a wide box adds the reach over the lanes.
+  auto& reach = v.root->AddComponent<eng::BoxCollider>();
+  reach.isTrigger = true;
+  reach.center = {-1.6f, 1.0f, 0};
+  reach.size = {4.4f, 2.0f, 1.0f};
+  v.rescue->SetActive(false);
+  auto& w = v.root->AddComponent<game::WargaController>();
+  w.peopleRenderer = v.body;
+  w.particlePeople_magic = v.magic;
+  return v.root;
+}
+
+}  // namespace content::track

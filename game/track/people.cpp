@@ -1,0 +1,54 @@
+#include "game/track/people.h"
+
+#include "game/core/item_manager.h"
+
+namespace game {
+
+namespace {
+bool IsTagged(const eng::Ref<eng::Collider>& other, const char* tag) {
+  eng::Object* o = other ? other->gameObject().get() : nullptr;
+  return o && o->tag == tag;
+}
+}  // namespace
+
+void People::Start() {
+  peopleAnim = GetComponent<eng::Animator>();
+  particlePeople_magic->SetActive(true);
+  particlePeople_save->SetActive(false);
+  peopleRenderer->material.color = kStruck;
+}
+
+void People::OnTriggerEnter(eng::Ref<eng::Collider> other) {
+  if (!IsTagged(other, "Player")) return;
+  ItemManager::PeopleSave += 1;
+  ItemManager::totalPeopleCollected += 1;
+  peopleAnim->SetBool("happy", true);
+  particlePeople_magic->SetActive(false);
+  particlePeople_save->SetActive(true);
+  peopleRenderer->material.color = kSaved;
+  StartCoroutine(ActivationRoutine());
+}
+
+eng::Routine People::ActivationRoutine() {
+  co_await eng::WaitSeconds{5};
+  particlePeople_magic->SetActive(true);
+  particlePeople_save->SetActive(false);
+  peopleRenderer->material.color = kStruck;
+  peopleAnim->SetBool("happy", false);
+}
+
+void WargaController::Start() {
+  peopleAnim = GetComponent<eng::Animator>();
+  particlePeople_magic->SetActive(false);
+  peopleRenderer->material.color = People::kSaved;
+  peopleAnim->SetBool("happy", true);
+}
+
+void WargaController::OnTriggerEnter(eng::Ref<eng::Collider> other) {
+  if (!IsTagged(other, "Enemy")) return;
+  particlePeople_magic->SetActive(true);
+  peopleRenderer->material.color = People::kStruck;
+  peopleAnim->SetBool("happy", false);
+}
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#include "game/track/pooler.h"
+
+#include "game/track/coin.h"
+
+namespace game {
+
+std::shared_ptr<Pooler> Coin::coinPool;
+
+Pooler::Pooler(eng::ObjectRef original, int initialSize)
+    : m_Original(original), engine_(eng::Engine::CurrentOrNull()) {
+  if (initialSize < 1) return;
+  m_FreeInstances.reserve(static_cast<size_t>(initialSize));
+  auto& e = eng::Eng();
+  for (int i = 0; i < initialSize; ++i) {
+    eng::ObjectRef copy = e.Instantiate(m_Original);
+    copy->SetActive(false);
+    m_FreeInstances.push_back(copy);
+  }
+}
+
+eng::ObjectRef Pooler::Get() { return Get(eng::Vec3::Zero(), eng::Quat::Identity()); }
+
+eng::ObjectRef Pooler::Get(eng::Vec3 pos, eng::Quat quat) {
+  if (engine_ != eng::Engine::CurrentOrNull()) {
+    m_FreeInstances.clear();
+    engine_ = eng::Engine::CurrentOrNull();
+  }
+  eng::ObjectRef obj;
+  // A pooled copy may have gone with its scene (or been removed by someone else):
+  // skip those and hand out only live ones.
+  while (!obj && !m_FreeInstances.empty()) {
+    obj = m_FreeInstances.back();
+    m_FreeInstances.pop_back();
+    if (obj && obj->isPendingRemoval()) obj.Reset();
+  }
+  if (!obj) obj = eng::Eng().Instantiate(m_Original);
+  // Placed before it wakes, so its volume never shows up where it was kept.
+  obj->SetPosition(pos);
+  obj->SetRotation(quat);
+  obj->SetActive(true);
+  return obj;
+}
+
+void Pooler::Free(eng::ObjectRef obj) {
+  if (!obj) return;
+  if (engine_ != eng::Engine::CurrentOrNull()) {
+    m_FreeInstances.clear();
+    engine_ = eng::Engine::CurrentOrNull();
+  }
+  obj->SetParent({}, true);
+  obj->SetActive(false);
+  m_FreeInstances.push_back(obj);
+}
+
+}  // namespace game
