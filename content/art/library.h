@@ -24,5 +24,7 @@ namespace content::sounds {
 
 // Clips: "coin", "gong", "hit", "jump", "slide", "saved", "click", "boss_cry", "music".
 eng::ClipRef GetClip(const std::string& name);
+// Synthesises a clip afresh, bypassing the cache (benchmarks).
+eng::ClipRef BuildClip(const std::string& name);
 
 }  // namespace content::sounds

@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "content/art/library.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/synth.h"
+#include "platform/headless/silent_audio.h"
+#include "tests/support/world.h"
+
+namespace {
+
+using eng::AudioMixer;
+using eng::AudioSource;
+using eng::ClipRef;
+
+ClipRef Constant(const char* name, float seconds, float value = 0.5f, int rate = 44100) {
+  std::vector<float> s(static_cast<size_t>(seconds * rate), value);
+  return eng::synth::MakeClip(name, std::move(s), rate);
+}
+
+bool Logged(testing_support::TestWorld& w, const std::string& part) {
+  for (const auto& l : w.log().lines())
+    if (l.text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// ---- mixer: decibels down the group chain ----
+
+struct ChainCase {
+  float master, music, sfx;  // dB
+  float gMaster, gMusic, gSfx;
+};
+
+TEST(AudioMixer, DecibelsMultiplyDownTheGroupChain) {
+  const ChainCase cases[] = {
+      {0, 0, 0, 1, 1, 1},
+      {-20, 0, 0, 0.1f, 0.1f, 0.1f},
+      {-20, -20, 0, 0.1f, 0.01f, 0.1f},
+      {0, -25, -50, 1, 0.0562341f, 0.00316228f},  // slider 0 is quiet, not silent
+      {-6.0206f, 0, -6.0206f, 0.5f, 0.5f, 0.25f},
+      {-80, 0, 0, 0, 0, 0},  // the floor is silence for everything under Master
+      {0, -200, 0, 1, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.master << " " << c.music << " " << c.sfx);
+    AudioMixer m;
+    ASSERT_TRUE(m.SetFloat("MasterVolume", c.master));
+    ASSERT_TRUE(m.SetFloat("MusicVolume", c.music));
+    ASSERT_TRUE(m.SetFloat("MasterSFXVolume", c.sfx));
+    EXPECT_NEAR(m.GroupGain("Master"), c.gMaster, 1e-4f);
+    EXPECT_NEAR(m.GroupGain("Music"), c.gMusic, 1e-4f);
+    EXPECT_NEAR(m.GroupGain("SFX"), c.gSfx, 1e-4f);
+    float db = 1;
+    ASSERT_TRUE(m.GetFloat("MusicVolume", db));
+    EXPECT_FLOAT_EQ(db, c.music);  // the value as set, not as clamped for the gain
+  }
+}
+
+TEST(AudioMixer, GroupsAndParametersAddedByContent) {
+  testing_support::TestWorld w;
+  AudioMixer m;
+  m.AddGroup("UI", "SFX");
+  m.AddGroup("Stray", "Nowhere");  // falls under Master
+  m.ExposeParameter("UIVolume", "UI");
+  m.ExposeParameter("MasterVolume", "Master");  // exposing again is harmless
+  ASSERT_TRUE(m.SetFloat("MasterSFXVolume", -20));
+  ASSERT_TRUE(m.SetFloat("UIVolume", -20));
+  EXPECT_NEAR(m.GroupGain("UI"), 0.01f, 1e-5f);
+  ASSERT_TRUE(m.SetFloat("MasterVolume", -20));
+  EXPECT_NEAR(m.GroupGain("UI"), 0.001f, 1e-6f);
+  EXPECT_NEAR(m.GroupGain("Stray"), 0.1f, 1e-5f);
+
+  EXPECT_FALSE(m.SetFloat("NoSuchVolume", 0));
+  EXPECT_FALSE(m.SetFloat("MusicVolume", std::nanf("")));
+  float db = 7;
+  EXPECT_FALSE(m.GetFloat("NoSuchVolume", db));
+  EXPECT_EQ(db, 7);
+  EXPECT_EQ(m.GroupGain("NoSuchGroup"), 0.f);
+  EXPECT_TRUE(Logged(w, "parent group 'Nowhere'"));
+}
+
+// ---- sources on the headless clock ----
+
+class AudioSourceTest : public testing::Test {
+ protected:
+  AudioSourceTest() {
+    headless::SilentAudioDevice::Install(w.engine());
+    obj = w.engine().NewObject("emitter");
+    src = eng::Ref<AudioSource>(&obj->AddComponent<AudioSource>());
+  }
+  AudioMixer& mixer() { return AudioMixer::Get(); }
+  double Position() const { return src->time(); }
+
+  testing_support::TestWorld w;
+  eng::ObjectRef obj;
+  eng::Ref<AudioSource> src;
+};
+
+TEST_F(AudioSourceTest, PositionsAdvanceWithRealTimeAndClipsEnd) {
+  src->clip = Constant("one_second", 1.f);
+  src->Play();
+  EXPECT_TRUE(src->isPlaying());
+  w.Step(30);
+  EXPECT_NEAR(Position(), 0.5, 1e-3);
+  // A paused game keeps its sounds going.
+  w.engine().time.timeScale = 0;
+  w.Step(15);
+  EXPECT_NEAR(Position(), 0.75, 1e-3);
+  w.Step(16);
+  EXPECT_FALSE(src->isPlaying());
+  EXPECT_EQ(mixer().playingCount(), 0);
+}
+
+TEST_F(AudioSourceTest, LoopWrapsAndFollowsTheSourceFlag) {
+  src->clip = Constant("one_second", 1.f);
+  src->loop = true;
+  src->Play();
+  w.Step(90);
+  EXPECT_TRUE(src->isPlaying());
+  EXPECT_NEAR(Position(), 0.5, 1e-3);
+  // Switching the loop off lets the clip run out at its end.
+  src->loop = false;
+  w.Step(29);
+  EXPECT_TRUE(src->isPlaying());
+  w.Step(2);
+  EXPECT_FALSE(src->isPlaying());
+}
+
+TEST_F(AudioSourceTest, OneShotsOverlapAndStopEndsThemAll) {
+  src->clip = Constant("bed", 2.f);
+  src->loop = true;
+  src->Play();
+  ClipRef coin = Constant("coin", 0.2f);
+  src->PlayOneShot(coin);
+  src->PlayOneShot(coin, 0.5f);
+  auto v = mixer().Voices();
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_FALSE(v[1].loop);
+  EXPECT_TRUE(v[2].oneShot);
+  EXPECT_FLOAT_EQ(v[2].volume, 0.5f);
+
+  // Play restarts the clip; the one-shots keep their place.
+  w.Step(6);
+  src->Play();
+  v = mixer().Voices();
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_EQ(v[2].clip, "bed");
+  EXPECT_NEAR(v[2].position, 0.0, 1e-9);
+  EXPECT_NEAR(v[0].position, 0.1, 1e-3);
+
+  w.Step(7);  // one-shots run out, the looping clip goes on
+  EXPECT_EQ(mixer().playingCount(), 1);
+  src->PlayOneShot(coin);
+  src->Stop();
+  EXPECT_FALSE(src->isPlaying());
+  EXPECT_EQ(mixer().playingCount(), 0);
+}
+
+TEST_F(AudioSourceTest, ImpactSwapsALoopForAOneOffClip) {
+  // The obstacle's impact: stop, loop off, set the clip, play.
+  src->clip = Constant("engine_hum", 0.5f);
+  src->loop = true;
+  src->Play();
+  w.Step(60);
+  src->Stop();
+  src->loop = false;
+  src->clip = Constant("hit", 0.25f);
+  src->Play();
+  auto v = mixer().Voices();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].clip, "hit");
+  EXPECT_FALSE(v[0].loop);
+  w.Step(16);
+  EXPECT_FALSE(src->isPlaying());
+}
+
+TEST_F(AudioSourceTest, DisabledOrDestroyedSourcesLeaveNoVoices) {
+  src->clip = Constant("loop", 1.f);
+  src->loop = true;
+  src->Play();
+  src->PlayOneShot(src->clip);
+  obj->SetActive(false);
+  EXPECT_EQ(mixer().playingCount(), 0);
+  src->Play();  // refused while inactive
+  EXPECT_EQ(mixer().playingCount(), 0);
+  EXPECT_TRUE(Logged(w, "enable it first"));
+
+  obj->SetActive(true);
+  src->Play();
+  w.engine().Destroy(obj);
+  w.Step();
+  EXPECT_EQ(mixer().playingCount(), 0);
+
+  // playOnAwake on a copied template starts the copy's own clip.
+  auto proto = w.engine().NewPrototype("music_box");
+  auto& ps = proto->AddComponent<AudioSource>();
+  ps.clip = Constant("tune", 1.f);
+  ps.playOnAwake = true;
+  ps.outputGroup = "Music";
+  auto copy = w.engine().Instantiate(proto);
+  ASSERT_EQ(mixer().playingCount(), 1);
+  EXPECT_EQ(mixer().Voices()[0].source, copy->GetComponent<AudioSource>().id());
+}
+
+TEST_F(AudioSourceTest, LevelFollowsVolumeAndGroupParameters) {
+  src->clip = Constant("tone", 1.f, 0.5f);
+  src->loop = true;
+  src->Play();
+  auto& device = *w.engine().GetService<headless::SilentAudioDevice>();
+  device.SetListening(true);
+  w.Step();
+  EXPECT_NEAR(device.lastPeak(), 0.5f, 1e-4f);
+  ASSERT_TRUE(mixer().SetFloat("MasterSFXVolume", -20));
+  src->volume = 0.5f;
+  w.Step();
+  EXPECT_NEAR(mixer().Voices()[0].gain, 0.05f, 1e-5f);
+  EXPECT_NEAR(device.lastPeak(), 0.025f, 1e-5f);
+  EXPECT_NEAR(device.lastRms(), 0.025f, 1e-5f);
+  ASSERT_TRUE(mixer().SetFloat("MusicVolume", -80));  // another branch: no effect here
+  w.Step();
+  EXPECT_NEAR(device.lastPeak(), 0.025f, 1e-5f);
+}
+
+// ---- Mix: the device's pull ----
+
+TEST(AudioMix, OutputScalesWithTheGroupChain) {
+  const struct {
+    const char* param;
+    float db;
+    const char* group;
+    float expected;  // for a 0.5 clip
+  } cases[] = {
+      {"MasterSFXVolume", 0, "SFX", 0.5f},
+      {"MasterSFXVolume", -20, "SFX", 0.05f},
+      {"MasterVolume", -6.0206f, "Music", 0.25f},
+      {"MusicVolume", -20, "SFX", 0.5f},  // other branch
+      {"MasterVolume", -80, "SFX", 0.f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.param << " " << c.db << " " << c.group);
+    AudioMixer m;
+    ASSERT_TRUE(m.SetFloat(c.param, c.db));
+    ASSERT_TRUE(m.Start({}, Constant("c", 1.f), 1.f, c.group, false, false));
+    float out[2 * 64];
+    m.Mix(out, 64, 44100, 2);
+    for (float x : out) ASSERT_NEAR(x, c.expected, 1e-5f);
+  }
+}
+
+TEST(AudioMix, SumsVoicesClipsAndAdvancesAtTheDeviceRate) {
+  AudioMixer m;
+  EXPECT_FALSE(m.deviceClock());
+  // A 22.05 kHz clip pulled at 44.1 kHz plays at its own speed: half a sample per frame.
+  std::vector<float> ramp(100);
+  for (int i = 0; i < 100; ++i) ramp[i] = i / 100.f;
+  ASSERT_TRUE(m.Start({}, eng::synth::MakeClip("ramp", ramp, 22050), 1.f, "SFX", false, false));
+  float out[200];
+  m.Mix(out, 101, 44100);
+  EXPECT_TRUE(m.deviceClock());  // the device now owns the clock
+  EXPECT_NEAR(out[1], 0.005f, 1e-6f);  // halfway between the first two samples
+  EXPECT_NEAR(out[100], 0.5f, 1e-6f);
+  EXPECT_NEAR(m.Voices()[0].position, 50.5 / 22050, 1e-9);
+  m.Mix(out, 200, 44100);
+  EXPECT_EQ(out[199], 0.f);  // ran out, silent after its end
+  EXPECT_EQ(m.playingCount(), 0);
+
+  // Loud voices together are clipped, not wrapped.
+  for (int i = 0; i < 4; ++i) m.Start({}, Constant("loud", 0.1f, 0.9f), 1.f, "SFX", true, false);
+  m.Mix(out, 16, 44100);
+  EXPECT_EQ(out[0], 1.f);
+}
+
+TEST(AudioMix, FullTableStealsTheOldestOneShot) {
+  AudioMixer m;
+  ClipRef bed = Constant("bed", 1.f), shot = Constant("shot", 1.f);
+  m.Start({}, bed, 1.f, "Music", true, false);
+  for (int i = 0; i < AudioMixer::kMaxVoices - 1; ++i) m.Start({}, shot, 0.1f, "SFX", false, true);
+  ASSERT_TRUE(m.Start({}, Constant("newest", 1.f), 1.f, "SFX", false, true));
+  auto v = m.Voices();
+  ASSERT_EQ(v.size(), size_t(AudioMixer::kMaxVoices));
+  EXPECT_EQ(v.front().clip, "bed");  // the loop survives
+  EXPECT_EQ(v.back().clip, "newest");
+}
+
+TEST(AudioMix, AudioThreadMixesWhileTheMainThreadPlays) {
+  testing_support::TestWorld w;
+  auto obj = w.engine().NewObject("emitter");
+  auto& src = obj->AddComponent<AudioSource>();
+  ClipRef shot = Constant("shot", 0.05f, 0.3f);
+  AudioMixer& m = AudioMixer::Get();
+  std::atomic<bool> stop{false}, bad{false};
+  std::thread device([&] {
+    float buf[512];
+    while (!stop) {
+      m.Mix(buf, 256, 48000, 2);
+      for (float x : buf)
+        if (!(std::abs(x) <= 1.f)) bad = true;
+    }
+  });
+  for (int i = 0; i < 300; ++i) {
+    src.PlayOneShot(shot);
+    if (i % 7 == 0) src.Stop();
+    w.Step();
+  }
+  stop = true;
+  device.join();
+  EXPECT_FALSE(bad);
+}
+
+// ---- synthesiser ----
+
+TEST(Synth, EnvelopesShapeLengthAndPeak) {
+  using eng::synth::Envelope;
+  const struct {
+    float hold;
+    Envelope env;
+  } cases[] = {
+      {0.2f, {0.01f, 0.f, 1.f, 0.05f}},
+      {0.1f, {0.05f, 0.05f, 0.3f, 0.2f}},
+      {0.02f, {0.05f, 0.f, 1.f, 0.01f}},  // released before the attack peaks
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hold);
+    eng::synth::Tone t;
+    t.freq = 220;
+    t.hold = c.hold;
+    t.env = c.env;
+    t.partials = {{1, 1, 0, 0}, {2, 1, 0, 0}, {3, 1, 0, 0}};  // sums past 1 before normalising
+    auto s = eng::synth::Render(t);
+    ASSERT_EQ(s.size(), size_t(std::lround((c.hold + c.env.release) * 44100)));
+    EXPECT_EQ(s.front(), 0.f);
+    EXPECT_LT(std::abs(s.back()), 0.01f);
+    eng::synth::Normalise(s, 0.9f);
+    EXPECT_NEAR(eng::synth::Peak(s), 0.9f, 1e-6f);
+  }
+  std::vector<float> silence(10, 0.f);
+  eng::synth::Normalise(silence);
+  EXPECT_EQ(eng::synth::Peak(silence), 0.f);
+}
+
+TEST(Synth, SweepsRiseAndLoopingSequencesWrapTheirTails) {
+  auto crossings = [](const std::vector<float>& s, size_t from, size_t to) {
+    int n = 0;
+    for (size_t i = from + 1; i < to; ++i) n += (s[i - 1] < 0) != (s[i] < 0);
+    return n;
+  };
+  eng::synth::Tone up;
+  up.freq = 200;
+  up.endFreq = 800;
+  up.hold = 1.f;
+  up.env.release = 0;
+  auto s = eng::synth::Render(up);
+  EXPECT_GT(crossings(s, 34000, 44000), 2.5 * crossings(s, 0, 10000));
+
+  eng::synth::Note late{0.9f, eng::synth::Tone{}, 1.f};
+  late.tone.hold = 0.3f;
+  auto looped = eng::synth::Sequence({late}, 1.f, true);
+  auto cut = eng::synth::Sequence({late}, 1.f, false);
+  ASSERT_EQ(looped.size(), 44100u);
+  EXPECT_GT(eng::synth::Peak({looped.begin(), looped.begin() + 4410}), 0.5f);
+  EXPECT_EQ(eng::synth::Peak({cut.begin(), cut.begin() + 4410}), 0.f);
+
+  eng::synth::Noise n;
+  n.lowpassHz = 2000;
+  n.seed = 3;
+  EXPECT_EQ(eng::synth::Render(n), eng::synth::Render(n));
+}
+
+// ---- the game's sounds ----
+
+TEST(GameSounds, EveryClipIsBuiltOnceAudibleAndInRange) {
+  const struct {
+    const char* name;
+    float minLen, maxLen;
+  } clips[] = {{"coin", 0.1f, 1.f},   {"gong", 2.f, 6.f},  {"hit", 0.1f, 1.f},
+               {"jump", 0.1f, 1.f},   {"slide", 0.1f, 1.f}, {"saved", 0.3f, 1.5f},
+               {"click", 0.005f, 0.1f}, {"boss_cry", 0.5f, 2.f}, {"music", 8.f, 16.f}};
+  for (const auto& c : clips) {
+    SCOPED_TRACE(c.name);
+    ClipRef clip = content::sounds::GetClip(c.name);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip, content::sounds::GetClip(c.name));
+    EXPECT_EQ(clip->name, c.name);
+    EXPECT_EQ(clip->sampleRate, 44100);
+    EXPECT_GE(clip->length(), c.minLen);
+    EXPECT_LE(clip->length(), c.maxLen);
+    float peak = eng::synth::Peak(clip->samples);
+    EXPECT_LE(peak, 1.f);
+    EXPECT_GT(peak, 0.5f);
+  }
+  // The music loops without a click: across its seam it moves no more than it does
+  // between any two neighbouring samples inside.
+  const auto& m = content::sounds::GetClip("music")->samples;
+  float step = 0;
+  for (size_t i = 1; i < m.size(); ++i) step = std::max(step, std::abs(m[i] - m[i - 1]));
+  EXPECT_LE(std::abs(m.front() - m.back()), step);
+}
+
+}  // namespace
