@@ -1,0 +1,512 @@
+#include "engine/physics/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/geometry.h"
+
+namespace eng {
+
+using geom::Aabb;
+using geom::Volume;
+
+namespace {
+
+// Contacts whose push-out leans at most 45 degrees from the vertical are ground or
+// ceiling; the rest are sides.
+constexpr float kVertical = 0.7071f;
+// Pushed-out volumes are left this far apart so the next test does not find them
+// touching again through rounding.
+constexpr float kSlop = 1e-5f;
+
+struct Xf {
+  Vec3 p;
+  Quat q;
+  Vec3 s;
+};
+
+// World transforms, each object's computed once per pass: a chunk's volumes share
+// their parents, and walking the chain for every volume would cost the most.
+class XfCache {
+ public:
+  void Begin() { ++stamp_; }
+  Xf Get(const Object& o) {
+    Id id = o.id();
+    if (id.index < e_.size() && e_[id.index].stamp == stamp_ && e_[id.index].gen == id.gen)
+      return e_[id.index].x;
+    Xf x{o.localPosition(), o.localRotation(), o.localScale()};
+    if (Object* p = o.parent().get()) {
+      Xf px = Get(*p);
+      x.p = px.p + px.q * Scale(px.s, x.p);
+      x.q = (px.q * x.q).Normalized();
+      x.s = Scale(px.s, x.s);
+    }
+    if (id.index >= e_.size()) e_.resize(id.index + 1);
+    e_[id.index] = {stamp_, id.gen, x};
+    return x;
+  }
+
+ private:
+  struct E {
+    uint64_t stamp = 0;
+    uint32_t gen = 0;
+    Xf x{};
+  };
+  std::vector<E> e_;
+  uint64_t stamp_ = 0;
+};
+
+struct PairKey {
+  Id a, b;
+  static uint64_t Key(Id id) { return (static_cast<uint64_t>(id.index) << 32) | id.gen; }
+  static PairKey Make(Id x, Id y) { return Key(x) < Key(y) ? PairKey{x, y} : PairKey{y, x}; }
+  bool operator<(const PairKey& o) const {
+    return Key(a) != Key(o.a) ? Key(a) < Key(o.a) : Key(b) < Key(o.b);
+  }
+  bool operator==(const PairKey&) const = default;
+};
+
+float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+
+}  // namespace
+
+struct Physics::Impl {
+  struct Entry {
+    Id col, obj, body;
+    Volume v;
+    bool trigger = false;
+  };
+  struct Event {
+    Id a, b;  // colliders: a is the moving body's
+    Id aObj, bObj, aBody, bBody;
+  };
+  struct Candidate {
+    Id col;
+    Volume v;
+  };
+  struct Capsule {
+    Vec3 offset;  // centre relative to the object's position
+    float r, half;
+  };
+  struct Mark {
+    uint32_t gen = 0;
+    int count = 0;
+  };
+
+  std::vector<Ref<Collider>> colliders;
+  size_t holes = 0;
+  std::vector<Mark> bodies;  // objects carrying an enabled Rigidbody, by object index
+  std::vector<PairKey> contacts;  // overlapping pairs as of the last step, sorted
+  XfCache cache;
+  // Scratch, kept to avoid allocating every step.
+  std::vector<Entry> movers, triggers, solids;
+  std::vector<PairKey> current;
+  std::vector<Candidate> cands;
+
+  // ---- registry
+
+  void Register(Collider& c) {
+    if (c.slot_ >= 0 && static_cast<size_t>(c.slot_) < colliders.size() &&
+        colliders[static_cast<size_t>(c.slot_)].id() == c.id())
+      return;
+    c.slot_ = static_cast<int>(colliders.size());
+    colliders.emplace_back(&c);
+  }
+
+  void Unregister(Collider& c) {
+    if (c.slot_ >= 0 && static_cast<size_t>(c.slot_) < colliders.size() &&
+        colliders[static_cast<size_t>(c.slot_)].id() == c.id()) {
+      colliders[static_cast<size_t>(c.slot_)].Reset();
+      ++holes;
+    }
+    c.slot_ = -1;
+    // A contact ends with its volume; coming back while overlapping is a new contact.
+    Id id = c.id();
+    std::erase_if(contacts, [id](const PairKey& k) { return k.a == id || k.b == id; });
+  }
+
+  void Compact() {
+    if (holes == 0) return;
+    size_t w = 0;
+    for (size_t i = 0; i < colliders.size(); ++i) {
+      Collider* c = colliders[i].get();
+      if (!c) continue;
+      c->slot_ = static_cast<int>(w);
+      colliders[w++] = colliders[i];
+    }
+    colliders.resize(w);
+    holes = 0;
+  }
+
+  void AddBody(Id o) {
+    if (o.index >= bodies.size()) bodies.resize(o.index + 1);
+    Mark& m = bodies[o.index];
+    if (m.gen != o.gen) m = {o.gen, 0};
+    ++m.count;
+  }
+  void RemoveBody(Id o) {
+    if (o.index < bodies.size() && bodies[o.index].gen == o.gen && bodies[o.index].count > 0)
+      --bodies[o.index].count;
+  }
+  bool IsBody(Id o) const {
+    return o.index < bodies.size() && bodies[o.index].gen == o.gen && bodies[o.index].count > 0;
+  }
+  // The Rigidbody object a collider's object belongs to (itself or an ancestor).
+  Id BodyOf(const Object& o, bool& moving) const {
+    for (const Object* p = &o; p; p = p->parent().get()) {
+      if (IsBody(p->id())) {
+        moving = true;
+        return p->id();
+      }
+    }
+    moving = false;
+    return o.id();
+  }
+
+  // ---- volumes
+
+  static Capsule ControllerCapsule(const CharacterController& cc, const Xf& x) {
+    Capsule c;
+    c.offset = x.q * Scale(x.s, cc.center);
+    c.r = std::max(0.f, cc.radius * MaxAbs(x.s.x, x.s.z));
+    c.half = std::max(cc.height * std::fabs(x.s.y) * 0.5f, c.r);
+    return c;
+  }
+  static Volume CapsuleAt(const Capsule& c, Vec3 pos) {
+    Vec3 centre = pos + c.offset;
+    Vec3 ax = Vec3::Up() * (c.half - c.r);
+    return Volume::Capsule(centre - ax, centre + ax, c.r);
+  }
+
+  static Volume MakeVolume(const Collider& c, const Xf& x) {
+    Vec3 centre = x.p + x.q * Scale(x.s, c.center);
+    switch (c.shape_) {
+      case Collider::Shape::Box: {
+        const auto& b = static_cast<const BoxCollider&>(c);
+        return Volume::Box(centre, x.q, Scale(x.s, b.size) * 0.5f);
+      }
+      case Collider::Shape::Sphere: {
+        const auto& s = static_cast<const SphereCollider&>(c);
+        float k = std::max(MaxAbs(x.s.x, x.s.y), std::fabs(x.s.z));
+        return Volume::Capsule(centre, centre, s.radius * k);
+      }
+      case Collider::Shape::Capsule: {
+        const auto& s = static_cast<const CapsuleCollider&>(c);
+        float r = std::max(0.f, s.radius * MaxAbs(x.s.x, x.s.z));
+        float half = std::max(s.height * std::fabs(x.s.y) * 0.5f, r);
+        Vec3 ax = (x.q * Vec3::Up()) * (half - r);
+        return Volume::Capsule(centre - ax, centre + ax, r);
+      }
+      case Collider::Shape::Controller:
+        break;
+    }
+    Capsule cap = ControllerCapsule(static_cast<const CharacterController&>(c), x);
+    return CapsuleAt(cap, x.p);
+  }
+
+  // A collider that takes part now: enabled, on an active scene object that is not
+  // about to be removed (a recycled chunk's old content must not block placements).
+  static Object* Live(Collider* c) {
+    if (!c || !c->isActiveAndEnabled()) return nullptr;
+    Object* o = c->gameObject().get();
+    return o && !o->isPendingRemoval() ? o : nullptr;
+  }
+
+  // ---- contacts
+
+  void Gather() {
+    movers.clear();
+    triggers.clear();
+    solids.clear();
+    for (const auto& ref : colliders) {
+      Collider* c = ref.get();
+      Object* o = Live(c);
+      if (!o) continue;
+      Entry e;
+      e.col = c->id();
+      e.obj = o->id();
+      e.trigger = c->isTrigger;
+      e.v = MakeVolume(*c, cache.Get(*o));
+      bool moving = false;
+      e.body = BodyOf(*o, moving);
+      if (c->shape_ == Collider::Shape::Controller) moving = true;
+      (moving ? movers : (e.trigger ? triggers : solids)).push_back(e);
+    }
+    auto byZ = [](const Entry& a, const Entry& b) { return a.v.box.lo.z < b.v.box.lo.z; };
+    std::stable_sort(triggers.begin(), triggers.end(), byZ);
+    std::stable_sort(solids.begin(), solids.end(), byZ);
+  }
+
+  static float Depth(const std::vector<Entry>& list) {
+    float d = 0;
+    for (const Entry& e : list) d = std::max(d, e.v.box.hi.z - e.v.box.lo.z);
+    return d;
+  }
+
+  void Consider(const Entry& a, const Entry& b, std::vector<Event>& events) {
+    if (!a.trigger && !b.trigger) return;
+    if (a.body == b.body || a.obj == b.obj) return;
+    if (!geom::Overlap(a.v, b.v)) return;
+    PairKey k = PairKey::Make(a.col, b.col);
+    current.push_back(k);
+    if (!std::binary_search(contacts.begin(), contacts.end(), k))
+      events.push_back({a.col, b.col, a.obj, b.obj, a.body, b.body});
+  }
+
+  // Only moving bodies are tested, each against the still volumes in its z range.
+  void Detect(std::vector<Event>& events) {
+    current.clear();
+    float trigDepth = Depth(triggers), solidDepth = Depth(solids);
+    auto scan = [&](const Entry& m, const std::vector<Entry>& list, float depth) {
+      float from = m.v.box.lo.z - depth;
+      auto it = std::lower_bound(list.begin(), list.end(), from,
+                                 [](const Entry& e, float z) { return e.v.box.lo.z < z; });
+      for (; it != list.end() && it->v.box.lo.z <= m.v.box.hi.z; ++it)
+        if (geom::Overlaps(m.v.box, it->v.box)) Consider(m, *it, events);
+    };
+    for (size_t i = 0; i < movers.size(); ++i) {
+      const Entry& m = movers[i];
+      scan(m, triggers, trigDepth);
+      if (m.trigger) scan(m, solids, solidDepth);
+      for (size_t j = i + 1; j < movers.size(); ++j)
+        if (geom::Overlaps(m.v.box, movers[j].v.box)) Consider(m, movers[j], events);
+    }
+    std::sort(current.begin(), current.end());
+    current.erase(std::unique(current.begin(), current.end()), current.end());
+    contacts.swap(current);
+  }
+
+  static void Send(Id objId, const Ref<Collider>& other) {
+    Object* o = LookupObject(objId);
+    if (!o) return;
+    std::vector<Id> comps = o->components();
+    for (Id cid : comps) {
+      Component* c = LookupComponent(cid);
+      if (!c || !c->isActiveAndEnabled()) continue;
+      Engine::Current().Invoke(*c, "OnTriggerEnter",
+                               [&other](Component& x) { x.OnTriggerEnter(other); });
+    }
+  }
+
+  // Handlers may deactivate or remove anything: every event re-checks its volumes,
+  // and every call its receiver.
+  static void Deliver(const std::vector<Event>& events) {
+    for (const Event& ev : events) {
+      if (!Live(static_cast<Collider*>(LookupComponent(ev.a))) ||
+          !Live(static_cast<Collider*>(LookupComponent(ev.b))))
+        continue;
+      Ref<Collider> ra(ev.a), rb(ev.b);
+      Send(ev.aObj, rb);
+      if (ev.aBody != ev.aObj) Send(ev.aBody, rb);
+      Send(ev.bObj, ra);
+      if (ev.bBody != ev.bObj) Send(ev.bBody, ra);
+    }
+  }
+
+  // ---- queries
+
+  std::vector<Ref<Collider>> Sphere(Vec3 centre, float radius, uint32_t mask, bool firstOnly) {
+    std::vector<Ref<Collider>> out;
+    cache.Begin();
+    Volume q = Volume::Capsule(centre, centre, radius);
+    for (const auto& ref : colliders) {
+      Collider* c = ref.get();
+      Object* o = Live(c);
+      if (!o || o->layer < 0 || o->layer > 31) continue;
+      if ((mask & (1u << o->layer)) == 0) continue;
+      if (!geom::Overlap(q, MakeVolume(*c, cache.Get(*o)))) continue;
+      out.push_back(ref);
+      if (firstOnly) break;
+    }
+    return out;
+  }
+
+  // ---- the character controller
+
+  static bool Under(const Object& o, const Object& root) {
+    for (const Object* p = &o; p; p = p->parent().get())
+      if (p == &root) return true;
+    return false;
+  }
+
+  int Move(CharacterController& cc, Vec3 delta) {
+    Object* self = Live(&cc);
+    if (!self) {
+      cc.flags_ = 0;
+      return 0;
+    }
+    cache.Begin();
+    Xf x = cache.Get(*self);
+    Capsule cap = ControllerCapsule(cc, x);
+    bool changed = cc.hasLastShape_ &&
+                   (std::fabs(cap.r - cc.lastRadius_) > 1e-6f || std::fabs(cap.half - cc.lastHalf_) > 1e-6f ||
+                    (cap.offset - cc.lastOffset_).SqrLength() > 1e-12f);
+    bool wasGrounded = cc.grounded_;
+    if (changed && wasGrounded) {
+      // The capsule's bottom rose: lower it back onto what it stood on.
+      float rise = (cap.offset.y - cap.half) - (cc.lastOffset_.y - cc.lastHalf_);
+      if (rise > 0) delta.y -= rise;
+    }
+
+    Vec3 pos = x.p;
+    Volume start = CapsuleAt(cap, pos);
+    float margin = cc.skinWidth + 0.01f;
+    Vec3 m{margin, margin, margin};
+    Aabb sweep{Vec3{std::min(start.box.lo.x, start.box.lo.x + delta.x), std::min(start.box.lo.y, start.box.lo.y + delta.y),
+                    std::min(start.box.lo.z, start.box.lo.z + delta.z)} - m,
+               Vec3{std::max(start.box.hi.x, start.box.hi.x + delta.x), std::max(start.box.hi.y, start.box.hi.y + delta.y),
+                    std::max(start.box.hi.z, start.box.hi.z + delta.z)} + m};
+    cands.clear();
+    for (const auto& ref : colliders) {
+      Collider* c = ref.get();
+      Object* o = Live(c);
+      if (!o || c == &cc || c->isTrigger || Under(*o, *self)) continue;
+      Volume v = MakeVolume(*c, cache.Get(*o));
+      if (geom::Overlaps(v.box, sweep)) cands.push_back({c->id(), v});
+    }
+    // A new capsule reaching down into what lay below the old one (the ground it stood
+    // on, or was about to land on) is not lifted out: against that volume it counts as
+    // raised by the depth it sank in, so it rests, lands and leaves as before.
+    if (changed) {
+      float oldBottom = pos.y + cc.lastOffset_.y - cc.lastHalf_;
+      std::vector<std::pair<Id, float>> sunk;
+      for (const Candidate& k : cands) {
+        bool wasSunk = std::any_of(cc.sunkIn_.begin(), cc.sunkIn_.end(),
+                                   [&k](const std::pair<Id, float>& s) { return s.first == k.col; });
+        if (!wasSunk && oldBottom < k.v.box.hi.y - 1e-3f) continue;
+        float d = geom::DepthAlong(start, k.v, Vec3::Up());
+        if (d > 0) sunk.emplace_back(k.col, d);
+      }
+      cc.sunkIn_ = std::move(sunk);
+    }
+    auto against = [&cc](const Candidate& k, Volume v) {
+      for (const auto& [id, d] : cc.sunkIn_)
+        if (id == k.col) return v.Shifted(Vec3::Up() * d);
+      return v;
+    };
+
+    int flags = 0;
+    std::vector<Id> ground;
+    auto addGround = [&ground](Id id) {
+      if (std::find(ground.begin(), ground.end(), id) == ground.end()) ground.push_back(id);
+    };
+    auto resolve = [&] {
+      for (int iter = 0; iter < 4; ++iter) {
+        bool moved = false;
+        for (const Candidate& k : cands) {
+          Volume now = against(k, CapsuleAt(cap, pos));
+          geom::Push p = geom::PushOut(now, k.v);
+          if (!p.hit) continue;
+          if (p.n.y >= kVertical) {
+            flags |= CollisionBelow;
+            addGround(k.col);
+          } else if (p.n.y <= -kVertical) {
+            flags |= CollisionAbove;
+          } else {
+            flags |= CollisionSides;
+          }
+          pos += p.n * (p.depth + kSlop);
+          moved = true;
+        }
+        if (!moved) break;
+      }
+    };
+
+    float len = delta.Length();
+    float stepLen = std::max(cap.r * 0.5f, 0.01f);
+    int steps = len > 0 ? std::clamp(static_cast<int>(std::ceil(len / stepLen)), 1, 64) : 0;
+    if (steps == 0) resolve();  // volumes may have moved into it since the last move
+    for (int i = 0; i < steps; ++i) {
+      pos += delta / static_cast<float>(steps);
+      resolve();
+    }
+
+    bool grounded = (flags & CollisionBelow) != 0;
+    if (!grounded) {
+      Volume probe = CapsuleAt(cap, pos).Shifted(Vec3::Up() * -(cc.skinWidth + 1e-3f));
+      for (const Candidate& k : cands) {
+        geom::Push p = geom::PushOut(against(k, probe), k.v);
+        if (p.hit && p.n.y >= kVertical) {
+          grounded = true;
+          addGround(k.col);
+        }
+      }
+    }
+
+    if (!(pos == x.p)) self->SetPosition(pos);
+    cc.hasLastShape_ = true;
+    cc.lastRadius_ = cap.r;
+    cc.lastHalf_ = cap.half;
+    cc.lastOffset_ = cap.offset;
+    cc.ground_ = std::move(ground);
+    cc.grounded_ = grounded;
+    cc.flags_ = flags;
+    return flags;
+  }
+};
+
+// ---------------------------------------------------------------- components
+
+void Collider::OnEnable() { Physics::Get().impl_->Register(*this); }
+
+void Collider::OnDisable() {
+  if (auto* p = Engine::Current().GetService<Physics>()) p->impl_->Unregister(*this);
+}
+
+void Collider::OnDestroy() {
+  if (auto* p = Engine::Current().GetService<Physics>()) p->impl_->Unregister(*this);
+}
+
+Bounds Collider::bounds() const {
+  Object* o = gameObject().get();
+  if (!o) return {};
+  Xf x{o->position(), o->rotation(), o->lossyScale()};
+  Volume v = Physics::Impl::MakeVolume(*this, x);
+  return {v.box.lo, v.box.hi};
+}
+
+void Rigidbody::OnEnable() { Physics::Get().impl_->AddBody(gameObject().id()); }
+
+void Rigidbody::OnDisable() {
+  if (auto* p = Engine::Current().GetService<Physics>()) p->impl_->RemoveBody(gameObject().id());
+}
+
+int CharacterController::Move(Vec3 delta) { return Physics::Get().impl_->Move(*this, delta); }
+
+// ---------------------------------------------------------------- service
+
+Physics::Physics() : impl_(std::make_unique<Impl>()) {}
+Physics::~Physics() = default;
+
+Physics& Physics::Get() {
+  Engine& e = Engine::Current();
+  if (auto* p = e.GetService<Physics>()) return *p;
+  return e.AddService<Physics>();
+}
+
+std::vector<Ref<Collider>> Physics::OverlapSphere(Vec3 centre, float radius, uint32_t layerMask) {
+  return impl_->Sphere(centre, radius, layerMask, false);
+}
+
+bool Physics::CheckSphere(Vec3 centre, float radius, uint32_t layerMask) {
+  return !impl_->Sphere(centre, radius, layerMask, true).empty();
+}
+
+size_t Physics::colliderCount() const {
+  return static_cast<size_t>(std::count_if(impl_->colliders.begin(), impl_->colliders.end(),
+                                           [](const Ref<Collider>& r) { return r.get() != nullptr; }));
+}
+
+// Detection first, for every moving body; then the callbacks of the contacts that
+// began, in the order found. Nothing a handler does can disturb the walk.
+void Physics::PhysicsStep() {
+  Impl& m = *impl_;
+  m.cache.Begin();
+  m.Compact();
+  m.Gather();
+  std::vector<Impl::Event> events;
+  m.Detect(events);
+  Impl::Deliver(events);
+}
+
+}  // namespace eng
