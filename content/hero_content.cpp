@@ -4,6 +4,7 @@
 
 #include "content/art/library.h"
 #include "content/hero/camera_cues.h"
+#include "content/hero/hero_animator_feed.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
@@ -17,9 +18,10 @@ namespace {
 
 constexpr float kHeroScale = 0.3f;
 
-// Run, jump, slide and die. "slide" leads into the slide, which plays once; the hero
-// lowers "slide" after one pass and the run takes over again. "jump" only picks the
-// airborne pose. "die" wins from anywhere.
+// Run, jump, slide and die. "slide" leads into the slide once the hero is on the ground
+// ("grounded" comes from HeroAnimatorFeed); the slide plays once, the hero lowers
+// "slide" after that pass and the run takes over again. "jump" only picks the airborne
+// pose, and a jump out of a slide stands the hero up. "die" wins from anywhere.
 std::shared_ptr<const eng::AnimatorController> HeroController() {
   static const auto controller = [] {
     auto c = std::make_shared<eng::AnimatorController>();
@@ -34,12 +36,14 @@ std::shared_ptr<const eng::AnimatorController> HeroController() {
         {eng::AnimParam::Type::Bool, "jump", false},
         {eng::AnimParam::Type::Bool, "slide", false},
         {eng::AnimParam::Type::Trigger, "die", false},
+        {eng::AnimParam::Type::Bool, "grounded", true},
     };
     using Mode = eng::AnimCondition::Mode;
     c->transitions = {
         {"", "Barong|Barong_Die", {{Mode::If, "die"}}, std::nullopt},
-        {"Barong|Barong_Run", "Barong|Barong_Slide", {{Mode::If, "slide"}}, std::nullopt},
-        {"Barong|Barong_Jump", "Barong|Barong_Slide", {{Mode::If, "slide"}}, std::nullopt},
+        {"Barong|Barong_Run", "Barong|Barong_Slide", {{Mode::If, "slide"}, {Mode::If, "grounded"}}, std::nullopt},
+        {"Barong|Barong_Jump", "Barong|Barong_Slide", {{Mode::If, "slide"}, {Mode::If, "grounded"}}, std::nullopt},
+        {"Barong|Barong_Slide", "Barong|Barong_Jump", {{Mode::If, "jump"}}, std::nullopt},
         {"Barong|Barong_Run", "Barong|Barong_Jump", {{Mode::If, "jump"}}, std::nullopt},
         {"Barong|Barong_Jump", "Barong|Barong_Run", {{Mode::IfNot, "jump"}}, std::nullopt},
         {"Barong|Barong_Slide", "Barong|Barong_Run", {{Mode::IfNot, "slide"}}, std::nullopt},
@@ -88,6 +92,7 @@ eng::ObjectRef BuildHero() {
   visual->AddComponent<eng::Renderer>().mesh = art::GetMesh("barong");
 
   auto& move = hero->AddComponent<game::PlayerMove>();
+  hero->AddComponent<HeroAnimatorFeed>();  // after the hero's move, before the animator advances
   // 26.7 and 8: 0.6 s in the air, peak 1.2 - over the low wall (0.7) with room.
   move.gravity = 26.7f;
   move.jumpValue = 8.f;

@@ -302,45 +302,49 @@ void PlayerMove::OnTriggerEnter(eng::Ref<eng::Collider> other) {
   }
 }
 
-void PlayerMove::CheckSideCollision() {
-  const int flags = characterController->collisionFlags();
+void ApplySideBump(PlayerMove::Position& lane, bool& locked, float x, int flags) {
+  using Position = PlayerMove::Position;
   const bool bumped = flags == eng::CollisionSides || flags == (eng::CollisionSides | eng::CollisionBelow);
-  const float x = object().position().x;
 
   bool middleStep = false;
-  if (positionStand == Position::Right && bumped) {
+  if (lane == Position::Right && bumped) {
     LOG_DEBUG("Hit Ri");
-    if (x < 1.75f && !checkSideCollision) {
+    if (x < 1.75f && !locked) {
       LOG_DEBUG("Hit Right");
-      positionStand = Position::Middle;
-      checkSideCollision = true;
+      lane = Position::Middle;
+      locked = true;
       middleStep = true;
     }
   }
   if (!middleStep) {
-    if (positionStand == Position::Left && bumped) {
+    if (lane == Position::Left && bumped) {
       LOG_DEBUG("Hit Lf");
-      if (x > -1.75f && !checkSideCollision) {
+      if (x > -1.75f && !locked) {
         LOG_DEBUG("Hit Left");
-        positionStand = Position::Middle;
-        checkSideCollision = true;
+        lane = Position::Middle;
+        locked = true;
         middleStep = true;
       }
     }
-    if (!middleStep && positionStand == Position::Middle) middleStep = true;
+    if (!middleStep && lane == Position::Middle) middleStep = true;
   }
   if (middleStep && bumped) {
     LOG_DEBUG("Hit Mid");
-    if (x < -0.05f && !checkSideCollision) {
+    if (x < -0.05f && !locked) {
       LOG_DEBUG("Hit Middle Left");
-      positionStand = Position::Left;
-      checkSideCollision = true;
-    } else if (x > 0.05f && !checkSideCollision) {
+      lane = Position::Left;
+      locked = true;
+    } else if (x > 0.05f && !locked) {
       LOG_DEBUG("Hit Middle Right");
-      positionStand = Position::Right;
-      checkSideCollision = true;
+      lane = Position::Right;
+      locked = true;
     }
   }
+}
+
+void PlayerMove::CheckSideCollision() {
+  ApplySideBump(positionStand, checkSideCollision, object().position().x,
+                characterController->collisionFlags());
   if (checkSideCollision) {
     countDeleyInput += FrameTime();
     if (countDeleyInput >= 1.f) {

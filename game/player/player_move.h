@@ -110,6 +110,9 @@ class PlayerMove : public eng::Component {
 
 const char* PositionName(PlayerMove::Position p);
 const char* DirectionName(PlayerMove::DirectionInput d);
+// The side bump on the collision flags of the hero's last move: a bump during a lane
+// change sends him back where he came from and sets the input lock. Writes its log lines.
+void ApplySideBump(PlayerMove::Position& lane, bool& locked, float x, int flags);
 // Lane centre x of a lane.
 float LaneX(PlayerMove::Position p);
 

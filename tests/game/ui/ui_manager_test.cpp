@@ -1,0 +1,247 @@
+// The HUD's mirror of the run, the run panels and the information panels.
+#include <gtest/gtest.h>
+
+#include "tests/game/player/run_fixture.h"
+
+namespace {
+
+using game::GameState;
+using game::ItemManager;
+using game::UIManager;
+
+class Hud : public testing_support::RunFixture {};
+
+TEST_F(Hud, StartShowsHomeAndTapToPlayStartsTheRun) {
+  EXPECT_EQ(gm().state(), GameState::Start);
+  EXPECT_TRUE(Active(ui().PanelHome));
+  EXPECT_FALSE(Active(ui().InGamePanel));
+  EXPECT_FALSE(Active(ui().BtnPause));
+  for (auto* o : {&ui().Panel, &ui().PausePanel, &ui().Slider_Panel, &ui().SettingsPanel,
+                  &ui().celulukHealthBarPanel, &ui().winPanel, &ui().InfoPanel, &ui().PanelGameOver})
+    EXPECT_FALSE(Active(*o)) << (*o)->name;
+
+  ui().PlayGame();
+  w.Step();
+  EXPECT_EQ(gm().state(), GameState::Play);
+  EXPECT_FALSE(Active(ui().PanelHome));
+  EXPECT_TRUE(Active(ui().InGamePanel));
+  EXPECT_TRUE(Active(ui().BtnPause));
+}
+
+TEST_F(Hud, LabelsMirrorTheCounters) {
+  StartPlaying();
+  tiles().m_Score = 12.9f - 0.25f;  // the streamer adds its 0.25 first
+  ItemManager::CoinCollected = 7;
+  ItemManager::worldDistance = 42;
+  tiles().m_TotalWorldDistance = 42.f;
+  ItemManager::PeopleSave = 12;
+  ItemManager::angryBar = 33.7f;
+  w.Step();
+  EXPECT_EQ(ui().score_txt->text, "12 ");
+  EXPECT_EQ(ui().coin_txt->text, " 7");
+  EXPECT_EQ(ui().runDistance_txt->text, "42m");
+  EXPECT_EQ(ui().PeopleSave_txt->text, "12/30");
+  EXPECT_EQ(ui().angrySlider->maxValue(), 50.f);
+  EXPECT_EQ(ui().angrySlider->value(), 33.f) << "shown as its floor";
+  EXPECT_EQ(ui().powerUpSlider->maxValue(), 100.f);
+  EXPECT_EQ(ui().ScoreBackground->GetComponent<eng::RectTransform>()->offsetMin, eng::Vec2(40, 0));
+
+  gm().Pause();
+  ItemManager::CoinCollected = 8;
+  w.Step();
+  EXPECT_EQ(ui().coin_txt->text, " 7") << "no refresh while paused";
+}
+
+TEST_F(Hud, LivesIconsAndExtraLivesLabel) {
+  const eng::Color lit{1, 1, 1, 1}, dark{0, 0, 0, 1};
+  struct Case {
+    int lives;
+    int litIcons;
+    const char* extra;  // null: hidden
+  } cases[] = {{3, 3, nullptr}, {2, 2, nullptr}, {0, 0, nullptr}, {-1, 0, nullptr},
+               {4, 3, "+1"},    {99, 3, "+96"}};
+  StartPlaying();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "lives " << c.lives);
+    if (c.lives == 99) {
+      ui().CheatPlayerHealth();
+    } else {
+      ItemManager::PlayerHealth = c.lives;
+    }
+    ui().OnGamePlay(true);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ui().lifeImage[i]->color, i < c.litIcons ? lit : dark) << i;
+    EXPECT_EQ(Active(ui().extraPlayerHealth->gameObject()), c.extra != nullptr);
+    if (c.extra) {
+      EXPECT_EQ(ui().extraPlayerHealth->text, c.extra);
+    }
+  }
+}
+
+TEST_F(Hud, CoinBackgroundGrowsFromFiveDigits) {
+  struct Case {
+    int coins;
+    float width;
+  } cases[] = {{0, -96},        {9999, -96},      {12345, -86},     {123456, -76},
+               {1234567, -66},  {12345678, -56},  {123456789, -46}, {1234567890, -36}};
+  StartPlaying();
+  for (const Case& c : cases) {
+    ItemManager::CoinCollected = c.coins;
+    ui().OnGamePlay(true);
+    EXPECT_EQ(ui().CoinBackground->GetComponent<eng::RectTransform>()->offsetMax, eng::Vec2(c.width, 0))
+        << c.coins;
+  }
+  EXPECT_EQ(UIManager::CoinBackgroundWidth(11), -26.f);
+  EXPECT_EQ(UIManager::CoinBackgroundWidth(12), -96.f);
+  EXPECT_EQ(UIManager::CoinBackgroundWidth(11 /* "-1234567890" */), -26.f);
+}
+
+TEST_F(Hud, BossPhaseSwitchAbove310) {
+  StartPlaying();
+  ItemManager::celulukHealth = 3;
+  ui().tilesMove->m_TotalWorldDistance = 310.f;
+  ui().OnGamePlay(true);
+  EXPECT_TRUE(Active(ui().angrySlider->gameObject()));
+  EXPECT_FALSE(Active(ui().celulukHealthBarPanel));
+  ui().tilesMove->m_TotalWorldDistance = 310.01f;
+  ui().OnGamePlay(true);
+  EXPECT_FALSE(Active(ui().angrySlider->gameObject()));
+  EXPECT_FALSE(Active(ui().levelSlider->gameObject()));
+  EXPECT_FALSE(Active(ui().peopleCollectedPanel));
+  EXPECT_FALSE(Active(ui().powerUpCollectedPanel));
+  EXPECT_TRUE(Active(ui().celulukHealthBarPanel));
+  EXPECT_EQ(ui().celulukHealthBar->maxValue(), 5.f);
+  EXPECT_EQ(ui().celulukHealthBar->value(), 3.f);
+}
+
+TEST_F(Hud, InfoPanelsByKey) {
+  struct Case {
+    const char* key;  // null: close without opening
+    eng::ObjectRef UIManager::*sub;
+  } cases[] = {{"warga", &UIManager::infoWargaPanel},
+               {"powerUp", &UIManager::infoPowerupPanel},
+               {"bantuan", &UIManager::infoBantuanPanel},
+               {"Warga", nullptr},
+               {nullptr, nullptr}};
+  const eng::ObjectRef UIManager::*all[] = {&UIManager::infoWargaPanel, &UIManager::infoPowerupPanel,
+                                            &UIManager::infoBantuanPanel, &UIManager::infoGamelanPanel};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key ? c.key : "(none)");
+    StartPlaying(1);
+    if (c.key) {
+      ui().OpenPanelInfo(c.key);
+      EXPECT_TRUE(Active(ui().InfoPanel));
+      EXPECT_EQ(gm().state(), GameState::Pause);
+      EXPECT_EQ(w.engine().time.timeScale, 0.f);
+      EXPECT_FALSE(Active(ui().BtnPause));
+      for (auto m : all) EXPECT_EQ((ui().*m)->activeSelf(), m == c.sub) << (ui().*m)->name;
+    }
+    ui().ClosePanelInfo();
+    EXPECT_EQ(gm().state(), GameState::Play);
+    EXPECT_EQ(w.engine().time.timeScale, 1.f);
+    EXPECT_FALSE(Active(ui().InfoPanel));
+    EXPECT_TRUE(Active(ui().BtnPause));
+    for (auto m : all) EXPECT_FALSE((ui().*m)->activeSelf()) << (ui().*m)->name;
+  }
+}
+
+TEST_F(Hud, SecondKeyBeforeClosingLeavesTheFirstSubPanelOpen) {
+  StartPlaying(1);
+  ui().OpenPanelInfo("warga");
+  ui().OpenPanelInfo("powerUp");
+  ui().ClosePanelInfo();
+  EXPECT_TRUE(ui().infoWargaPanel->activeSelf());
+  EXPECT_FALSE(ui().infoPowerupPanel->activeSelf());
+}
+
+TEST_F(Hud, ShieldIconByNameFirstMatchOrNothing) {
+  auto first = std::make_shared<eng::Sprite>();
+  first->name = "shield_green";
+  auto second = std::make_shared<eng::Sprite>();
+  second->name = "shield_green";
+  ui().infoImageData = {first, second};
+  EXPECT_EQ(ui().SelectSpriteInfoImage("shield_green"), first);
+  EXPECT_EQ(ui().infoSliderImage->sprite, first);
+  EXPECT_EQ(ui().SelectSpriteInfoImage("shield_red"), nullptr);
+  EXPECT_EQ(ui().infoSliderImage->sprite, first);
+}
+
+TEST_F(Hud, PauseResumeAndGameOverButtons) {
+  StartPlaying();
+  ui().Pause();
+  EXPECT_TRUE(Active(ui().Panel));
+  EXPECT_TRUE(Active(ui().PausePanel));
+  EXPECT_FALSE(Active(ui().BtnPause));
+  EXPECT_EQ(w.engine().time.timeScale, 0.f);
+  ui().Resume();
+  EXPECT_FALSE(Active(ui().PausePanel));
+  EXPECT_FALSE(Active(ui().Panel));
+  EXPECT_EQ(gm().state(), GameState::Play);
+
+  ui().GameOverPanel(true);
+  ui().GameOverPanel(false);
+  EXPECT_FALSE(Active(ui().Panel));
+  EXPECT_FALSE(Active(ui().PanelGameOver));
+  EXPECT_FALSE(Active(ui().BtnPause));
+}
+
+TEST_F(Hud, HomeResetsTheRunCountersButNotTheCarryOvers) {
+  StartPlaying();
+  ItemManager::PlayerHealth = 0;
+  ItemManager::CoinCollected = 9;
+  ItemManager::PowerUpCollected = 40;
+  ItemManager::PeopleSave = 5;
+  ItemManager::celulukHealth = 1;
+  ItemManager::angryBar = 2;
+  ItemManager::angryLevel = 7;
+  ItemManager::totalPeopleCollected = 8;
+  ItemManager::totalPowerUpCollected = 80;
+  ItemManager::worldDistance = 77;
+  tiles().m_Score = 500;
+  ui().GameOverPanel(true);
+  ui().Home();
+  EXPECT_EQ(gm().state(), GameState::Start);
+  EXPECT_TRUE(Active(ui().PanelHome));
+  EXPECT_FALSE(Active(ui().PanelGameOver));
+  EXPECT_FALSE(Active(ui().Panel));
+  EXPECT_EQ(ItemManager::PlayerHealth, 3);
+  EXPECT_EQ(ItemManager::CoinCollected, 0);
+  EXPECT_EQ(ItemManager::PowerUpCollected, 0);
+  EXPECT_EQ(ItemManager::PeopleSave, 0);
+  EXPECT_EQ(ItemManager::celulukHealth, 5);
+  EXPECT_EQ(ItemManager::angryBar, 50.f);
+  EXPECT_EQ(ItemManager::totalPeopleCollected, 0);
+  EXPECT_EQ(ItemManager::totalPowerUpCollected, 0);
+  EXPECT_EQ(ItemManager::worldDistance, 0);
+  EXPECT_EQ(tiles().score(), 0.f);
+  EXPECT_EQ(ItemManager::angryLevel, 7.f);
+}
+
+TEST_F(Hud, ButtonsReachTheirOperationsByClick) {
+  // The names the simulator clicks: each must be wired to what its name says.
+  auto click = [&](const char* name) {
+    eng::ObjectRef o = w.engine().Find(name);
+    ASSERT_TRUE(o) << name;
+    auto b = o->GetComponent<eng::Button>();
+    ASSERT_TRUE(b) << name;
+    b->Click();
+  };
+  click("BtnPlayGame");
+  EXPECT_EQ(gm().state(), GameState::Play);
+  w.Step();
+  click("BtnPause");
+  EXPECT_EQ(gm().state(), GameState::Pause);
+  click("BtnSettings");
+  EXPECT_TRUE(Active(ui().SettingsPanel));
+  click("BtnCloseSettings");
+  EXPECT_FALSE(Active(ui().SettingsPanel));
+  click("BtnResume");
+  EXPECT_EQ(gm().state(), GameState::Play);
+  ui().GameOverPanel(true);
+  eng::ObjectRef cont = w.engine().Find("BtnContinue");
+  ASSERT_TRUE(cont);
+  EXPECT_FALSE(cont->GetComponent<eng::Button>()->interactable);
+  click("BtnHome");
+  EXPECT_EQ(gm().state(), GameState::Start);
+}
+
+}  // namespace
