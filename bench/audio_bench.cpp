@@ -7,7 +7,8 @@ namespace {
 
 // Every game sound from scratch: what the first scene pays at start-up.
 void BM_SynthesiseAllGameSounds(benchmark::State& state) {
-  const char* names[] = {"coin", "gong", "hit", "jump", "slide", "saved", "click", "boss_cry", "music"};
+  const char* names[] = {"coin",  "gong",  "hit",      "jump", "slide",
+                         "saved", "click", "boss_cry", "music"};
   for (auto _ : state)
     for (const char* n : names) benchmark::DoNotOptimize(content::sounds::BuildClip(n));
 }
@@ -24,7 +25,8 @@ void BM_MixDeviceBuffer(benchmark::State& state) {
   auto music = content::sounds::GetClip("music");
   auto coin = content::sounds::GetClip("coin");
   m.Start({}, music, 1.f, "Music", true, false);
-  for (int i = 1; i < state.range(0); ++i) m.Start({}, coin, 0.5f, "SFX", true, true);
+  // Looping, so the voices stay for every iteration.
+  for (int i = 1; i < state.range(0); ++i) m.Start({}, coin, 0.5f, "SFX", true, false);
   float out[1024];
   for (auto _ : state) {
     m.Mix(out, 512, 48000, 2);

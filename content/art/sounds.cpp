@@ -199,7 +199,8 @@ std::vector<float> Music() {
     notes.push_back({t, Bar(Pelog(p - 5), 1.4f, 1.f, 3.f), 0.45f});
     const int figure[4] = {p + 5, p + 6, p + 5, q + 5};
     for (int e = 0; e < 4; ++e)
-      notes.push_back({t + e * kBeat * 0.5f, Bar(Pelog(figure[e]), 0.45f, 1.f), e % 2 ? 0.2f : 0.26f});
+      notes.push_back(
+          {t + e * kBeat * 0.5f, Bar(Pelog(figure[e]), 0.45f, 1.f), e % 2 ? 0.2f : 0.26f});
   }
   return eng::synth::Sequence(notes, kBeats * kBeat, true);
 }

@@ -26,7 +26,9 @@ struct AudioClip {
   std::string name;
   int sampleRate = 44100;
   std::vector<float> samples;  // mono, -1..1
-  float length() const { return sampleRate ? static_cast<float>(samples.size()) / sampleRate : 0.f; }
+  float length() const {
+    return sampleRate ? static_cast<float>(samples.size()) / sampleRate : 0.f;
+  }
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
 
@@ -38,8 +40,8 @@ class AudioMixer : public Service {
   static constexpr float kMaxDb = 20.f;       // louder settings are capped here
 
   static AudioMixer& Get();  // the service of the current engine (added on first use)
-  AudioMixer();  // "Master" with "Music" and "SFX" under it; "MasterVolume",
-                 // "MusicVolume", "MasterSFXVolume" exposed on them, all at 0 dB
+  AudioMixer();              // "Master" with "Music" and "SFX" under it; "MasterVolume",
+                             // "MusicVolume", "MasterSFXVolume" exposed on them, all at 0 dB
   // A parent that does not exist puts the group under "Master"; a second group of the
   // same name is ignored. Both are logged as warnings.
   void AddGroup(const std::string& name, const std::string& parent);
@@ -102,7 +104,7 @@ class AudioMixer : public Service {
     bool loop = false;
     Id source{};
     ClipRef clip;
-    double pos = 0;     // in clip samples
+    double pos = 0;  // in clip samples
     float volume = 1;
     int group = 0;
     uint64_t serial = 0;

@@ -36,7 +36,8 @@ void AudioSource::Stop() {
 
 void AudioSource::PlayOneShot(ClipRef c, float volumeScale) {
   if (!c) {
-    LOG_WARN("AudioSource on '", OwnerName(*this), "': PlayOneShot was given no clip; set the clip on the component");
+    LOG_WARN("AudioSource on '", OwnerName(*this),
+             "': PlayOneShot was given no clip; set the clip on the component");
     return;
   }
   if (!isActiveAndEnabled()) {

@@ -103,7 +103,8 @@ std::vector<float> Render(const Tone& tone, int rate) {
   std::vector<float> inc;
   if (!steady) {
     inc.resize(n);
-    const double glide = tone.endFreq > 0 ? std::pow(double(tone.endFreq) / tone.freq, 1.0 / n) : 1.0;
+    const double glide =
+        tone.endFreq > 0 ? std::pow(double(tone.endFreq) / tone.freq, 1.0 / n) : 1.0;
     double f = tone.freq;
     uint32_t vibPhase = 0;
     const auto vibStep = static_cast<uint32_t>(double(tone.vibratoHz) / rate * kCycle);
@@ -117,7 +118,8 @@ std::vector<float> Render(const Tone& tone, int rate) {
       f *= glide;
     }
   }
-  float maxFreq = std::max(tone.freq, tone.endFreq) * std::exp2(std::abs(tone.vibratoSemitones) / 12.f);
+  float maxFreq =
+      std::max(tone.freq, tone.endFreq) * std::exp2(std::abs(tone.vibratoSemitones) / 12.f);
 
   for (const Partial& p : tone.partials) {
     const float fp = maxFreq * p.ratio + p.detuneHz;
@@ -129,7 +131,8 @@ std::vector<float> Render(const Tone& tone, int rate) {
       float amp = tone.amp * p.amp * h.amp;
       uint32_t phase = 0;
       if (steady) {
-        const auto step = static_cast<uint32_t>((double(tone.freq) / rate * mult + detune) * kCycle);
+        const auto step =
+            static_cast<uint32_t>((double(tone.freq) / rate * mult + detune) * kCycle);
         for (size_t i = 0; i < n; ++i) {
           out[i] += amp * env[i] * Sine(table, phase);
           phase += step;
@@ -157,8 +160,9 @@ std::vector<float> Render(const Noise& noise, int rate) {
   auto coef = [&](double hz) { return 1.0 - std::exp(-twoPi * std::min(hz, 0.45 * rate) / rate); };
   const bool lowpass = noise.lowpassHz > 0;
   double cutoff = noise.lowpassHz;
-  const double glide =
-      lowpass && noise.lowpassEndHz > 0 ? std::pow(double(noise.lowpassEndHz) / cutoff, 1.0 / n) : 1.0;
+  const double glide = lowpass && noise.lowpassEndHz > 0
+                           ? std::pow(double(noise.lowpassEndHz) / cutoff, 1.0 / n)
+                           : 1.0;
   double lpA = lowpass ? coef(cutoff) : 1.0;
   const double hpA = noise.highpassHz > 0 ? coef(noise.highpassHz) : 0.0;
   double lp1 = 0, lp2 = 0, hpLow = 0;
@@ -203,9 +207,11 @@ void MixInto(std::vector<float>& dst, const std::vector<float>& src, float atSec
   }
 }
 
-std::vector<float> Sequence(const std::vector<Note>& notes, float lengthSeconds, bool loop, int rate) {
+std::vector<float> Sequence(const std::vector<Note>& notes, float lengthSeconds, bool loop,
+                            int rate) {
   std::vector<float> out(Samples(lengthSeconds, rate), 0.f);
-  for (const Note& note : notes) MixInto(out, Render(note.tone, rate), note.at, note.gain, loop, rate);
+  for (const Note& note : notes)
+    MixInto(out, Render(note.tone, rate), note.at, note.gain, loop, rate);
   return out;
 }
 

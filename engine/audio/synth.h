@@ -22,7 +22,7 @@ struct Envelope {
 };
 
 struct Partial {
-  float ratio = 1.f;     // of the tone's frequency
+  float ratio = 1.f;  // of the tone's frequency
   float amp = 1.f;
   float decay = 0.f;     // extra exponential fall, per second (e^-decay*t): bells, bars
   float detuneHz = 0.f;  // added after the ratio: slow beating against a neighbour
@@ -37,7 +37,7 @@ struct Tone {
   float endFreq = 0.f;  // > 0: glides exponentially to it over the whole note
   float hold = 0.2f;    // seconds before the release starts
   float amp = 1.f;
-  float decay = 0.f;    // exponential fall shared by every partial, per second
+  float decay = 0.f;  // exponential fall shared by every partial, per second
   Envelope env;
   std::vector<Partial> partials{Partial{}};
   Wave wave = Wave::Sine;

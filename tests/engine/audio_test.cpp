@@ -259,7 +259,7 @@ TEST(AudioMix, SumsVoicesClipsAndAdvancesAtTheDeviceRate) {
   ASSERT_TRUE(m.Start({}, eng::synth::MakeClip("ramp", ramp, 22050), 1.f, "SFX", false, false));
   float out[200];
   m.Mix(out, 101, 44100);
-  EXPECT_TRUE(m.deviceClock());  // the device now owns the clock
+  EXPECT_TRUE(m.deviceClock());        // the device now owns the clock
   EXPECT_NEAR(out[1], 0.005f, 1e-6f);  // halfway between the first two samples
   EXPECT_NEAR(out[100], 0.5f, 1e-6f);
   EXPECT_NEAR(m.Voices()[0].position, 50.5 / 22050, 1e-9);
@@ -375,8 +375,8 @@ TEST(GameSounds, EveryClipIsBuiltOnceAudibleAndInRange) {
   const struct {
     const char* name;
     float minLen, maxLen;
-  } clips[] = {{"coin", 0.1f, 1.f},   {"gong", 2.f, 6.f},  {"hit", 0.1f, 1.f},
-               {"jump", 0.1f, 1.f},   {"slide", 0.1f, 1.f}, {"saved", 0.3f, 1.5f},
+  } clips[] = {{"coin", 0.1f, 1.f},     {"gong", 2.f, 6.f},      {"hit", 0.1f, 1.f},
+               {"jump", 0.1f, 1.f},     {"slide", 0.1f, 1.f},    {"saved", 0.3f, 1.5f},
                {"click", 0.005f, 0.1f}, {"boss_cry", 0.5f, 2.f}, {"music", 8.f, 16.f}};
   for (const auto& c : clips) {
     SCOPED_TRACE(c.name);
