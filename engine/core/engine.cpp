@@ -762,7 +762,7 @@ std::shared_ptr<AsyncLoad> Engine::LoadSceneAsync(int buildIndex) {
 }
 
 void Engine::UnloadScene() {
-  for (auto& [t, s] : services_) s->BeforeSceneUnload();
+  ForEachService(&Service::BeforeSceneUnload);
   for (auto& r : SceneRoots(false)) Destroy(r);
   ProcessRemovals();
 }
@@ -814,6 +814,11 @@ void Engine::RunOnMainThread(std::function<void()> f) {
 }
 
 // ---------------------------------------------------------------- the frame
+
+// By index: a hook may add a service (the first canvas adds the widget service).
+void Engine::ForEachService(void (Service::*hook)()) {
+  for (size_t i = 0; i < services_.size(); ++i) (services_[i].second.get()->*hook)();
+}
 
 void Engine::RunHook(void (Component::*hook)(), const char* name, bool needsStart) {
   IterationGuard guard(iterating_);
@@ -870,7 +875,7 @@ void Engine::Tick(float realDelta) {
   ActivatePendingScene();
   // 3.
   input.BeginFrame();
-  for (auto& [t, s] : services_) s->AfterInput();
+  ForEachService(&Service::AfterInput);
   // 4.
   StartPending();
   // 5.
@@ -883,7 +888,7 @@ void Engine::Tick(float realDelta) {
     time.inFixedStep = true;
     time.deltaTime = time.fixedDeltaTime;
     RunHook(&Component::FixedUpdate, "FixedUpdate", true);
-    for (auto& [t, s] : services_) s->PhysicsStep();
+    ForEachService(&Service::PhysicsStep);
     time.inFixedStep = false;
     time.deltaTime = frameDelta;
   }
@@ -892,12 +897,12 @@ void Engine::Tick(float realDelta) {
   RunHook(&Component::Update, "Update", true);
   // 7.
   ResumeRoutines();
-  for (auto& [t, s] : services_) s->AfterRoutines();
+  ForEachService(&Service::AfterRoutines);
   // 8.
   RunHook(&Component::LateUpdate, "LateUpdate", true);
   // 9.
   ProcessRemovals();
-  for (auto& [t, s] : services_) s->EndFrame();
+  ForEachService(&Service::EndFrame);
 
   g_current = saved;
 }

@@ -195,6 +195,7 @@ class Engine {
   ObjectRef CloneTree(const Object& src, ObjectRef parent);
   void RunHook(void (Component::*hook)(), const char* name, bool needsStart);
   void StartPending();
+  void ForEachService(void (Service::*hook)());
 
   std::vector<ObjSlot> objects_;
   std::vector<uint32_t> freeObjects_;
