@@ -38,8 +38,9 @@ eng::SpriteRef Sprite(const char* name) { return art::GetSprite(name); }
 // A framed card: gold rim, then the face colour, so panels read as lacquered boards.
 ObjectRef Card(ObjectRef parent, const std::string& name, const eng::ui::Place& place, Color face) {
   ObjectRef card = eng::ui::MakePanel(parent, name, place);
-  eng::ui::MakeImage(card, name + "Rim", Fill(), kGold, Sprite("panel"));
-  eng::ui::MakeImage(card, name + "Face", Fill(12, 12, 12, 12), face, Sprite("panel"));
+  // Children keep "Panel" out of their names: only real panels carry it.
+  eng::ui::MakeImage(card, "Rim", Fill(), kGold, Sprite("panel"));
+  eng::ui::MakeImage(card, "Face", Fill(12, 12, 12, 12), face, Sprite("panel"));
   return card;
 }
 
@@ -216,10 +217,9 @@ void BuildWin(UIManager& ui, ObjectRef canvas) {
 ObjectRef InfoPage(ObjectRef card, const std::string& name, const char* title, const char* text,
                    Color picture) {
   ObjectRef page = eng::ui::MakePanel(card, name, Fill());
-  Label(page, name + "Title", Box({0.5f, 1}, {800, 120}, {0, -110}), title, 76, kRedDark);
-  eng::ui::MakeImage(page, name + "Picture", Box({0.5f, 1}, {300, 300}, {0, -360}), picture,
-                     Sprite("white"));
-  Label(page, name + "Text", Span({0, 0}, {1, 1}, {70, 260}, {-70, -540}), text, 44, kInk);
+  Label(page, "Title", Box({0.5f, 1}, {800, 120}, {0, -110}), title, 76, kRedDark);
+  eng::ui::MakeImage(page, "Picture", Box({0.5f, 1}, {300, 300}, {0, -360}), picture, Sprite("white"));
+  Label(page, "Text", Span({0, 0}, {1, 1}, {70, 260}, {-70, -540}), text, 44, kInk);
   page->SetActive(false);
   return page;
 }
