@@ -1,5 +1,6 @@
 #include "content/gameplay_scene.h"
 
+#include "content/art/library.h"
 #include "content/hero_content.h"
 #include "content/hud_content.h"
 #include "content/track_content.h"
@@ -18,6 +19,14 @@ eng::SceneDef GameplayScene() {
     eng::ObjectRef hero = BuildHero();
     BuildCamera(hero);
     BuildHud(streamer);
+    // The street's gamelan, under the music group so the volume settings reach it.
+    auto music = e.NewObject("GameMusic");
+    auto& src = music->AddComponent<eng::AudioSource>();
+    src.clip = sounds::GetClip("music");
+    src.loop = true;
+    src.outputGroup = "Music";
+    src.volume = 0.6f;
+    src.playOnAwake = true;
   };
   return def;
 }
