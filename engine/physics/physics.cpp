@@ -25,33 +25,59 @@ struct Xf {
   Vec3 s;
 };
 
+bool IsIdentity(Quat q) { return q.x == 0.f && q.y == 0.f && q.z == 0.f; }
+bool IsOne(Vec3 v) { return v.x == 1.f && v.y == 1.f && v.z == 1.f; }
+
 // World transforms, each object's computed once per pass: a chunk's volumes share
-// their parents, and walking the chain for every volume would cost the most.
+// their parents, and walking the chain for every volume would cost the most. The
+// Rigidbody an object belongs to (itself or its nearest ancestor with one) comes
+// along the same walk.
 class XfCache {
  public:
   void Begin() { ++stamp_; }
-  Xf Get(const Object& o) {
+  template <class IsBody>
+  const Xf& Get(const Object& o, const IsBody& isBody, Id* body = nullptr) {
     Id id = o.id();
-    if (id.index < e_.size() && e_[id.index].stamp == stamp_ && e_[id.index].gen == id.gen)
-      return e_[id.index].x;
+    if (const E* e = Find(id)) {
+      if (body) *body = e->body;
+      return e->x;
+    }
     Xf x{o.localPosition(), o.localRotation(), o.localScale()};
-    if (Object* p = o.parent().get()) {
-      Xf px = Get(*p);
-      x.p = px.p + px.q * Scale(px.s, x.p);
-      x.q = (px.q * x.q).Normalized();
-      x.s = Scale(px.s, x.s);
+    Id b = isBody(id) ? id : Id{};
+    ObjectRef parent = o.parent();
+    const E* known = Find(parent.id());  // siblings share a parent: skip its lookup
+    Object* p = known ? nullptr : parent.get();
+    if (known || p) {
+      Id pb = known ? known->body : Id{};
+      const Xf& px = known ? known->x : Get(*p, isBody, &pb);
+      if (b.IsNull()) b = pb;
+      Vec3 lp = IsOne(px.s) ? x.p : Scale(px.s, x.p);
+      if (IsIdentity(px.q)) {
+        x.p = px.p + lp;
+      } else {
+        x.p = px.p + px.q * lp;
+        x.q = IsIdentity(x.q) ? px.q : (px.q * x.q).Normalized();
+      }
+      if (!IsOne(px.s)) x.s = Scale(px.s, x.s);
     }
     if (id.index >= e_.size()) e_.resize(id.index + 1);
-    e_[id.index] = {stamp_, id.gen, x};
-    return x;
+    e_[id.index] = {stamp_, id.gen, b, x};
+    if (body) *body = b;
+    return e_[id.index].x;
   }
 
  private:
   struct E {
     uint64_t stamp = 0;
     uint32_t gen = 0;
+    Id body{};
     Xf x{};
   };
+  const E* Find(Id id) const {
+    if (id.gen == 0 || id.index >= e_.size()) return nullptr;
+    const E& e = e_[id.index];
+    return e.stamp == stamp_ && e.gen == id.gen ? &e : nullptr;
+  }
   std::vector<E> e_;
   uint64_t stamp_ = 0;
 };
@@ -72,9 +98,11 @@ float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
 struct Physics::Impl {
   struct Entry {
-    Id col, obj, body;
-    Volume v;
-    bool trigger = false;
+    Aabb box;
+    Collider* c;  // valid through detection: no handler runs before delivery
+    Object* o;
+    Id body;
+    bool trigger;
   };
   struct Event {
     Id a, b;  // colliders: a is the moving body's
@@ -100,6 +128,8 @@ struct Physics::Impl {
   XfCache cache;
   // Scratch, kept to avoid allocating every step.
   std::vector<Entry> movers, triggers, solids;
+  std::vector<Volume> moverVolumes;
+  int bodyCount = 0;
   std::vector<PairKey> current;
   std::vector<Candidate> cands;
 
@@ -143,24 +173,20 @@ struct Physics::Impl {
     Mark& m = bodies[o.index];
     if (m.gen != o.gen) m = {o.gen, 0};
     ++m.count;
+    ++bodyCount;
   }
   void RemoveBody(Id o) {
-    if (o.index < bodies.size() && bodies[o.index].gen == o.gen && bodies[o.index].count > 0)
+    if (o.index < bodies.size() && bodies[o.index].gen == o.gen && bodies[o.index].count > 0) {
       --bodies[o.index].count;
+      --bodyCount;
+    }
   }
   bool IsBody(Id o) const {
-    return o.index < bodies.size() && bodies[o.index].gen == o.gen && bodies[o.index].count > 0;
+    return bodyCount > 0 && o.index < bodies.size() && bodies[o.index].gen == o.gen &&
+           bodies[o.index].count > 0;
   }
-  // The Rigidbody object a collider's object belongs to (itself or an ancestor).
-  Id BodyOf(const Object& o, bool& moving) const {
-    for (const Object* p = &o; p; p = p->parent().get()) {
-      if (IsBody(p->id())) {
-        moving = true;
-        return p->id();
-      }
-    }
-    moving = false;
-    return o.id();
+  const Xf& XfOf(const Object& o, Id* body = nullptr) {
+    return cache.Get(o, [this](Id id) { return IsBody(id); }, body);
   }
 
   // ---- volumes
@@ -204,6 +230,22 @@ struct Physics::Impl {
     return CapsuleAt(cap, x.p);
   }
 
+  // The world box alone, the cheap way for the common volumes.
+  static Aabb BoxOf(const Collider& c, const Xf& x) {
+    if (c.shape_ == Collider::Shape::Sphere && IsOne(x.s) && IsIdentity(x.q)) {
+      Vec3 centre = x.p + c.center;
+      float r = std::max(0.f, static_cast<const SphereCollider&>(c).radius);
+      return {centre - Vec3{r, r, r}, centre + Vec3{r, r, r}};
+    }
+    if (c.shape_ == Collider::Shape::Box && IsIdentity(x.q)) {
+      Vec3 centre = x.p + Scale(x.s, c.center);
+      Vec3 s = Scale(x.s, static_cast<const BoxCollider&>(c).size) * 0.5f;
+      Vec3 h{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+      return {centre - h, centre + h};
+    }
+    return MakeVolume(c, x).box;
+  }
+
   // A collider that takes part now: enabled, on an active scene object that is not
   // about to be removed (a recycled chunk's old content must not block placements).
   static Object* Live(Collider* c) {
@@ -218,58 +260,71 @@ struct Physics::Impl {
     movers.clear();
     triggers.clear();
     solids.clear();
+    moverVolumes.clear();
     for (const auto& ref : colliders) {
       Collider* c = ref.get();
       Object* o = Live(c);
       if (!o) continue;
-      Entry e;
-      e.col = c->id();
-      e.obj = o->id();
-      e.trigger = c->isTrigger;
-      e.v = MakeVolume(*c, cache.Get(*o));
-      bool moving = false;
-      e.body = BodyOf(*o, moving);
-      if (c->shape_ == Collider::Shape::Controller) moving = true;
-      (moving ? movers : (e.trigger ? triggers : solids)).push_back(e);
+      Id body;
+      const Xf& x = XfOf(*o, &body);
+      bool moving = !body.IsNull() || c->shape_ == Collider::Shape::Controller;
+      Entry e{BoxOf(*c, x), c, o, body.IsNull() ? o->id() : body, c->isTrigger};
+      if (moving) {
+        movers.push_back(e);
+        moverVolumes.push_back(MakeVolume(*c, x));
+      } else {
+        (e.trigger ? triggers : solids).push_back(e);
+      }
     }
-    auto byZ = [](const Entry& a, const Entry& b) { return a.v.box.lo.z < b.v.box.lo.z; };
-    std::stable_sort(triggers.begin(), triggers.end(), byZ);
-    std::stable_sort(solids.begin(), solids.end(), byZ);
   }
 
-  static float Depth(const std::vector<Entry>& list) {
-    float d = 0;
-    for (const Entry& e : list) d = std::max(d, e.v.box.hi.z - e.v.box.lo.z);
-    return d;
-  }
-
-  void Consider(const Entry& a, const Entry& b, std::vector<Event>& events) {
+  void Consider(size_t mi, const Entry& b, const Volume* bv, std::vector<Event>& events) {
+    const Entry& a = movers[mi];
     if (!a.trigger && !b.trigger) return;
-    if (a.body == b.body || a.obj == b.obj) return;
-    if (!geom::Overlap(a.v, b.v)) return;
-    PairKey k = PairKey::Make(a.col, b.col);
+    if (a.body == b.body || a.o == b.o) return;
+    if (!geom::Overlaps(a.box, b.box)) return;
+    if (!geom::Overlap(moverVolumes[mi], bv ? *bv : MakeVolume(*b.c, XfOf(*b.o)))) return;
+    PairKey k = PairKey::Make(a.c->id(), b.c->id());
     current.push_back(k);
     if (!std::binary_search(contacts.begin(), contacts.end(), k))
-      events.push_back({a.col, b.col, a.obj, b.obj, a.body, b.body});
+      events.push_back({a.c->id(), b.c->id(), a.o->id(), b.o->id(), a.body, b.body});
   }
 
-  // Only moving bodies are tested, each against the still volumes in its z range.
+  // Only moving bodies are tested, against the still volumes around them. A few
+  // bodies (the hero, a projectile or two) simply walk the list; many walk only the
+  // z range they cover.
   void Detect(std::vector<Event>& events) {
     current.clear();
-    float trigDepth = Depth(triggers), solidDepth = Depth(solids);
-    auto scan = [&](const Entry& m, const std::vector<Entry>& list, float depth) {
-      float from = m.v.box.lo.z - depth;
-      auto it = std::lower_bound(list.begin(), list.end(), from,
-                                 [](const Entry& e, float z) { return e.v.box.lo.z < z; });
-      for (; it != list.end() && it->v.box.lo.z <= m.v.box.hi.z; ++it)
-        if (geom::Overlaps(m.v.box, it->v.box)) Consider(m, *it, events);
+    constexpr size_t kWalkAll = 8;
+    const bool walkAll = movers.size() <= kWalkAll;
+    struct ByZ {
+      std::vector<std::pair<float, uint32_t>> order;
+      float depth = 0;
+    } trigZ, solidZ;
+    auto sortZ = [](const std::vector<Entry>& list, ByZ& z) {
+      for (uint32_t i = 0; i < list.size(); ++i) {
+        z.order.emplace_back(list[i].box.lo.z, i);
+        z.depth = std::max(z.depth, list[i].box.hi.z - list[i].box.lo.z);
+      }
+      std::sort(z.order.begin(), z.order.end());
+    };
+    if (!walkAll) {
+      sortZ(triggers, trigZ);
+      sortZ(solids, solidZ);
+    }
+    auto scan = [&](size_t mi, const std::vector<Entry>& list, const ByZ& z) {
+      if (walkAll) {
+        for (const Entry& e : list) Consider(mi, e, nullptr, events);
+        return;
+      }
+      const Aabb& mb = movers[mi].box;
+      auto it = std::lower_bound(z.order.begin(), z.order.end(), std::make_pair(mb.lo.z - z.depth, 0u));
+      for (; it != z.order.end() && it->first <= mb.hi.z; ++it) Consider(mi, list[it->second], nullptr, events);
     };
     for (size_t i = 0; i < movers.size(); ++i) {
-      const Entry& m = movers[i];
-      scan(m, triggers, trigDepth);
-      if (m.trigger) scan(m, solids, solidDepth);
-      for (size_t j = i + 1; j < movers.size(); ++j)
-        if (geom::Overlaps(m.v.box, movers[j].v.box)) Consider(m, movers[j], events);
+      scan(i, triggers, trigZ);
+      if (movers[i].trigger) scan(i, solids, solidZ);
+      for (size_t j = i + 1; j < movers.size(); ++j) Consider(i, movers[j], &moverVolumes[j], events);
     }
     std::sort(current.begin(), current.end());
     current.erase(std::unique(current.begin(), current.end()), current.end());
@@ -314,7 +369,7 @@ struct Physics::Impl {
       Object* o = Live(c);
       if (!o || o->layer < 0 || o->layer > 31) continue;
       if ((mask & (1u << o->layer)) == 0) continue;
-      if (!geom::Overlap(q, MakeVolume(*c, cache.Get(*o)))) continue;
+      if (!geom::Overlap(q, MakeVolume(*c, XfOf(*o)))) continue;
       out.push_back(ref);
       if (firstOnly) break;
     }
@@ -336,7 +391,7 @@ struct Physics::Impl {
       return 0;
     }
     cache.Begin();
-    Xf x = cache.Get(*self);
+    Xf x = XfOf(*self);
     Capsule cap = ControllerCapsule(cc, x);
     bool changed = cc.hasLastShape_ &&
                    (std::fabs(cap.r - cc.lastRadius_) > 1e-6f || std::fabs(cap.half - cc.lastHalf_) > 1e-6f ||
@@ -361,7 +416,7 @@ struct Physics::Impl {
       Collider* c = ref.get();
       Object* o = Live(c);
       if (!o || c == &cc || c->isTrigger || Under(*o, *self)) continue;
-      Volume v = MakeVolume(*c, cache.Get(*o));
+      Volume v = MakeVolume(*c, XfOf(*o));
       if (geom::Overlaps(v.box, sweep)) cands.push_back({c->id(), v});
     }
     // A new capsule reaching down into what lay below the old one (the ground it stood

@@ -281,6 +281,31 @@ TEST(Physics, RigidbodyChildrenAreMovingBodies) {
   EXPECT_EQ(ContactWorld::Rec(wall).touched, std::vector<std::string>{"body"});
 }
 
+// With many moving bodies (a volley of projectiles) each looks only along its z range.
+TEST(Physics, ManyMovingBodiesFindExactlyTheirOwnContacts) {
+  TestWorld w;
+  std::vector<Recorder*> shots;
+  for (int i = 0; i < 12; ++i) {
+    float z = 3.f * static_cast<float>(i);
+    // Each post starts before its shot in z: found only by looking back by the deepest post.
+    Box(("post" + std::to_string(i)).c_str(), {0, 0.5f, z - 0.3f}, {1, 1, 1}, i % 2 == 0);
+    ObjectRef shot = w.engine().NewObject("shot");
+    shot->SetLocalPosition({0, 0.5f, z});
+    shot->AddComponent<eng::Rigidbody>();
+    auto& s = shot->AddComponent<eng::SphereCollider>();
+    s.radius = 0.4f;
+    s.isTrigger = i % 4 < 2;
+    shots.push_back(&shot->AddComponent<Recorder>());
+  }
+  w.Step(3);
+  for (int i = 0; i < 12; ++i) {
+    bool anyTrigger = i % 2 == 0 || i % 4 < 2;
+    std::vector<std::string> want;
+    if (anyTrigger) want.push_back("post" + std::to_string(i));
+    EXPECT_EQ(shots[static_cast<size_t>(i)]->touched, want) << "shot " << i;
+  }
+}
+
 TEST(Physics, SphereQuerySeesThisFramesPlacementsOnTheMaskedLayerOnly) {
   TestWorld w;
   auto& ph = Physics::Get();
