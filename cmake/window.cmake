@@ -1,4 +1,5 @@
-# The game window: SDL2 with OpenGL ES 3 (desktop GL 3.3 core as the fallback).
+# The game window: SDL2 with OpenGL ES 3 (desktop GL 3.3 core as the fallback). GL entry
+# points are loaded through SDL at run time, so nothing links against a GL library.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
@@ -9,6 +10,7 @@ if(SDL_SOURCES)
   target_include_directories(barong_sdl SYSTEM PUBLIC /usr/include/stb)
   if(EXISTS ${CMAKE_SOURCE_DIR}/apps/barong/main.cpp)
     add_executable(barong ${CMAKE_SOURCE_DIR}/apps/barong/main.cpp)
-    target_link_libraries(barong PRIVATE barong_sdl)
+    # The shared command-line helpers and the input-script player come from headless.
+    target_link_libraries(barong PRIVATE barong_sdl barong_headless)
   endif()
 endif()

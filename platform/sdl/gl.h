@@ -1,0 +1,94 @@
+#pragma once
+// OpenGL ES 3.0 entry points, loaded at run time through SDL so the same code runs on
+// an ES 3.0 context (phones) and on a desktop 3.3 core context (the fallback).
+#define GL_GLES_PROTOTYPES 0
+#include <GLES3/gl3.h>
+
+#include <string>
+
+#define BARONG_GL_FUNCS(X)                                               \
+  X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                             \
+  X(PFNGLATTACHSHADERPROC, glAttachShader)                               \
+  X(PFNGLBINDATTRIBLOCATIONPROC, glBindAttribLocation)                   \
+  X(PFNGLBINDBUFFERPROC, glBindBuffer)                                   \
+  X(PFNGLBINDTEXTUREPROC, glBindTexture)                                 \
+  X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                         \
+  X(PFNGLBLENDFUNCPROC, glBlendFunc)                                     \
+  X(PFNGLBUFFERDATAPROC, glBufferData)                                   \
+  X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                             \
+  X(PFNGLCLEARPROC, glClear)                                             \
+  X(PFNGLCLEARCOLORPROC, glClearColor)                                   \
+  X(PFNGLCOMPILESHADERPROC, glCompileShader)                             \
+  X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                             \
+  X(PFNGLCREATESHADERPROC, glCreateShader)                               \
+  X(PFNGLCULLFACEPROC, glCullFace)                                       \
+  X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                             \
+  X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                             \
+  X(PFNGLDELETESHADERPROC, glDeleteShader)                               \
+  X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                           \
+  X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)                   \
+  X(PFNGLDEPTHFUNCPROC, glDepthFunc)                                     \
+  X(PFNGLDEPTHMASKPROC, glDepthMask)                                     \
+  X(PFNGLDISABLEPROC, glDisable)                                         \
+  X(PFNGLDRAWARRAYSPROC, glDrawArrays)                                   \
+  X(PFNGLDRAWARRAYSINSTANCEDPROC, glDrawArraysInstanced)                 \
+  X(PFNGLDRAWELEMENTSPROC, glDrawElements)                               \
+  X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)             \
+  X(PFNGLENABLEPROC, glEnable)                                           \
+  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)         \
+  X(PFNGLFRONTFACEPROC, glFrontFace)                                     \
+  X(PFNGLGENBUFFERSPROC, glGenBuffers)                                   \
+  X(PFNGLGENTEXTURESPROC, glGenTextures)                                 \
+  X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                         \
+  X(PFNGLGETERRORPROC, glGetError)                                       \
+  X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                     \
+  X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                               \
+  X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)                       \
+  X(PFNGLGETSHADERIVPROC, glGetShaderiv)                                 \
+  X(PFNGLGETSTRINGPROC, glGetString)                                     \
+  X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                   \
+  X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                 \
+  X(PFNGLPIXELSTOREIPROC, glPixelStorei)                                 \
+  X(PFNGLREADPIXELSPROC, glReadPixels)                                   \
+  X(PFNGLSCISSORPROC, glScissor)                                         \
+  X(PFNGLSHADERSOURCEPROC, glShaderSource)                               \
+  X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                                   \
+  X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                             \
+  X(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                             \
+  X(PFNGLUNIFORM1FPROC, glUniform1f)                                     \
+  X(PFNGLUNIFORM1IPROC, glUniform1i)                                     \
+  X(PFNGLUNIFORM2FPROC, glUniform2f)                                     \
+  X(PFNGLUNIFORM3FPROC, glUniform3f)                                     \
+  X(PFNGLUNIFORM4FPROC, glUniform4f)                                     \
+  X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                       \
+  X(PFNGLUSEPROGRAMPROC, glUseProgram)                                   \
+  X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)                 \
+  X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                 \
+  X(PFNGLVIEWPORTPROC, glViewport)
+
+namespace sdlgl {
+
+#define BARONG_GL_DECLARE(type, name) extern type name;
+BARONG_GL_FUNCS(BARONG_GL_DECLARE)
+#undef BARONG_GL_DECLARE
+
+// Fills the entry points from the current context. Returns false (and names the first
+// missing one in `missing`) when the driver lacks one.
+bool LoadGl(std::string& missing);
+
+// True for an OpenGL ES context, false for desktop core.
+bool IsGles();
+void SetGles(bool es);
+
+// The #version line and precision the shaders need on this context.
+const char* ShaderPrelude();
+
+// Compiles and links; on failure logs the driver's message and returns 0.
+GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody);
+
+// Logs (at error level) every pending GL error, with where it was seen; returns how many.
+int CheckGlErrors(const char* where);
+
+}  // namespace sdlgl
+
+using namespace sdlgl;  // NOLINT: the GL names read as the GL names everywhere below

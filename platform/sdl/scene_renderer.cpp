@@ -1,0 +1,448 @@
+#include "platform/sdl/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/sdl/effects.h"
+
+namespace sdlgl {
+
+namespace {
+
+// The afternoon of a feast day: a low warm sun from behind the camera's right shoulder,
+// a blue sky fading to a peach haze on the horizon, which is also the fog's colour.
+const eng::Vec3 kToSun = eng::Vec3{0.45f, 0.7f, -0.55f}.Normalized();
+const eng::Color kHorizon{0.98f, 0.84f, 0.66f};
+const float kFogStart = 28.f, kFogEnd = 120.f;
+
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 iRow0;
+layout(location = 4) in vec4 iRow1;
+layout(location = 5) in vec4 iRow2;
+layout(location = 6) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uLightDir;
+uniform vec2 uFog;
+out vec4 vColor;
+out float vFog;
+void main() {
+  vec4 p = vec4(aPos, 1.0);
+  vec3 wp = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+  vec3 n = vec3(dot(iRow0.xyz, aNormal), dot(iRow1.xyz, aNormal), dot(iRow2.xyz, aNormal));
+  n = normalize(n + vec3(0.0, 1e-6, 0.0));
+  float sun = max(dot(n, uLightDir), 0.0);
+  vec3 ambient = mix(vec3(0.34, 0.29, 0.25), vec3(0.50, 0.55, 0.66), n.y * 0.5 + 0.5);
+  vec3 light = ambient + vec3(1.0, 0.86, 0.68) * 0.78 * sun;
+  vColor = vec4(aColor.rgb * iColor.rgb * light, aColor.a * iColor.a);
+  float d = clamp((length(wp - uCamPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+  vFog = d * (2.0 - d);
+  gl_Position = uViewProj * vec4(wp, 1.0);
+}
+)";
+
+const char* kMeshFs = R"(
+in vec4 vColor;
+in float vFog;
+uniform vec3 uFogColor;
+out vec4 oColor;
+void main() { oColor = vec4(mix(vColor.rgb, uFogColor, vFog), vColor.a); }
+)";
+
+const char* kParticleVs = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPosSize;
+layout(location = 2) in vec4 iColor;
+layout(location = 3) in float iShape;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vUv;
+out vec4 vColor;
+out float vShape;
+void main() {
+  vec3 wp = iPosSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPosSize.w;
+  vUv = aCorner;
+  vColor = iColor;
+  vShape = iShape;
+  gl_Position = uViewProj * vec4(wp, 1.0);
+}
+)";
+
+// Discs for sparks and motes; a four-pointed twinkle for stars.
+const char* kParticleFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vShape;
+out vec4 oColor;
+void main() {
+  vec2 a = abs(vUv);
+  float disc = 1.0 - smoothstep(0.35, 1.0, length(vUv));
+  float star = max(1.0 - smoothstep(0.0, 0.22, a.x * a.y * 4.0 + length(vUv) * 0.25),
+                   1.0 - smoothstep(0.2, 0.45, length(vUv)));
+  float k = mix(disc, star, vShape);
+  if (k < 0.01) discard;
+  oColor = vec4(vColor.rgb, vColor.a * k);
+}
+)";
+
+// A full-screen triangle at the far plane, drawn after the opaque pass so only the
+// pixels nothing covers pay for it.
+const char* kSkyVs = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+in vec2 vNdc;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uFwd;
+uniform vec3 uSun;
+out vec4 oColor;
+void main() {
+  vec3 ray = normalize(uFwd + uRight * vNdc.x + uUp * vNdc.y);
+  float h = clamp(ray.y, 0.0, 1.0);
+  vec3 horizon = vec3(0.98, 0.84, 0.66);
+  vec3 mid = vec3(0.62, 0.76, 0.92);
+  vec3 zenith = vec3(0.30, 0.52, 0.86);
+  vec3 c = mix(horizon, mid, smoothstep(0.0, 0.18, h));
+  c = mix(c, zenith, smoothstep(0.18, 0.7, h));
+  float s = max(dot(ray, uSun), 0.0);
+  c += vec3(1.0, 0.7, 0.4) * (pow(s, 24.0) * 0.35 + pow(s, 400.0) * 0.8);
+  oColor = vec4(c, 1.0);
+}
+)";
+
+WorldXf Child(const WorldXf& parent, const eng::Object& o) {
+  WorldXf w;
+  w.pos = parent.pos + parent.rot * eng::Scale(parent.scale, o.localPosition());
+  w.rot = (parent.rot * o.localRotation()).Normalized();
+  w.scale = eng::Scale(parent.scale, o.localScale());
+  return w;
+}
+
+void Walk(const eng::Engine& e, const eng::Object& o, const WorldXf& xf, SceneView& out,
+          const eng::Camera* mainCam) {
+  for (eng::Id cid : o.components()) {
+    eng::Component* c = e.LookupComponent(cid);
+    if (!c || !c->enabled()) continue;
+    if (auto* r = dynamic_cast<const eng::Renderer*>(c)) {
+      if (r->mesh) out.renderers.push_back({r, xf, o.id().index});
+    } else if (auto* p = dynamic_cast<const eng::ParticleSystem*>(c)) {
+      out.effects.push_back({p, xf});
+    } else if (auto* cam = dynamic_cast<const eng::Camera*>(c)) {
+      if (cam == mainCam || (!out.camera && !mainCam)) {
+        out.camera = cam;
+        out.cameraXf = xf;
+      }
+    }
+  }
+  for (eng::Id ch : o.children()) {
+    const eng::Object* k = e.LookupObject(ch);
+    if (k && k->activeSelf() && !k->isPendingRemoval()) Walk(e, *k, Child(xf, *k), out, mainCam);
+  }
+}
+
+}  // namespace
+
+void CollectScene(const eng::Engine& e, SceneView& out) {
+  out.renderers.clear();
+  out.effects.clear();
+  out.camera = nullptr;
+  const eng::Camera* mainCam = eng::Camera::main.get();
+  if (mainCam && !mainCam->isActiveAndEnabled()) mainCam = nullptr;
+  for (bool persistent : {false, true})
+    for (const eng::ObjectRef& r : e.SceneRoots(persistent)) {
+      const eng::Object* o = r.get();
+      if (!o || !o->activeSelf()) continue;
+      WorldXf xf{o->localPosition(), o->localRotation(), o->localScale()};
+      Walk(e, *o, xf, out, mainCam);
+    }
+}
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& [k, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+  if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
+  if (particleQuad_) glDeleteBuffers(1, &particleQuad_);
+  if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+  if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+  for (GLuint p : {meshProgram_, particleProgram_, skyProgram_})
+    if (p) glDeleteProgram(p);
+}
+
+bool SceneRenderer::Init() {
+  meshProgram_ = BuildProgram("mesh", kMeshVs, kMeshFs);
+  particleProgram_ = BuildProgram("particles", kParticleVs, kParticleFs);
+  skyProgram_ = BuildProgram("sky", kSkyVs, kSkyFs);
+  if (!meshProgram_ || !particleProgram_ || !skyProgram_) return false;
+  uViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
+  uCamPos_ = glGetUniformLocation(meshProgram_, "uCamPos");
+  uLightDir_ = glGetUniformLocation(meshProgram_, "uLightDir");
+  uFog_ = glGetUniformLocation(meshProgram_, "uFog");
+  uFogColor_ = glGetUniformLocation(meshProgram_, "uFogColor");
+  pViewProj_ = glGetUniformLocation(particleProgram_, "uViewProj");
+  pRight_ = glGetUniformLocation(particleProgram_, "uRight");
+  pUp_ = glGetUniformLocation(particleProgram_, "uUp");
+  sRight_ = glGetUniformLocation(skyProgram_, "uRight");
+  sUp_ = glGetUniformLocation(skyProgram_, "uUp");
+  sFwd_ = glGetUniformLocation(skyProgram_, "uFwd");
+  sSun_ = glGetUniformLocation(skyProgram_, "uSun");
+
+  glGenBuffers(1, &instanceVbo_);
+
+  glGenVertexArrays(1, &particleVao_);
+  glBindVertexArray(particleVao_);
+  const float quad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+  glGenBuffers(1, &particleQuad_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glGenBuffers(1, &particleVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  const GLsizei stride = 9 * sizeof(float);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+  glVertexAttribDivisor(2, 1);
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+  glVertexAttribDivisor(3, 1);
+  glBindVertexArray(0);
+
+  glGenVertexArrays(1, &skyVao_);  // core profiles draw nothing without one
+  return true;
+}
+
+const SceneRenderer::GpuMesh* SceneRenderer::Upload(const eng::MeshRef& mesh) {
+  auto it = meshes_.find(mesh.get());
+  if (it != meshes_.end()) return &it->second;
+  GpuMesh g;
+  g.keep = mesh;
+  const size_t n = mesh->positions.size();
+  // Interleaved: position, normal (floats), colour (bytes).
+  struct V {
+    float p[3], n[3];
+    uint8_t c[4];
+  };
+  std::vector<V> verts(n);
+  for (size_t i = 0; i < n; ++i) {
+    const eng::Vec3 p = mesh->positions[i];
+    const eng::Vec3 nn = i < mesh->normals.size() ? mesh->normals[i] : eng::Vec3::Up();
+    const eng::Color c = i < mesh->colors.size() ? mesh->colors[i] : eng::Color{};
+    verts[i] = V{{p.x, p.y, p.z}, {nn.x, nn.y, nn.z}, {}};
+    const float cc[4] = {c.r, c.g, c.b, c.a};
+    for (int k = 0; k < 4; ++k)
+      verts[i].c[k] = static_cast<uint8_t>(std::lround(eng::Clamp01(cc[k]) * 255.f));
+  }
+  std::vector<uint32_t> idx;
+  idx.reserve(mesh->indices.size());
+  for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+    const uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
+    if (a < n && b < n && c < n) idx.insert(idx.end(), {a, b, c});  // a broken mesh draws what is sound
+  }
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(V)), verts.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, p)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, n)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V),
+                        reinterpret_cast<void*>(offsetof(V, c)));
+  glGenBuffers(1, &g.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
+               idx.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (int k = 0; k < 4; ++k) {
+    glEnableVertexAttribArray(3 + k);
+    glVertexAttribDivisor(3 + k, 1);
+  }
+  glBindVertexArray(0);
+  g.count = static_cast<GLsizei>(idx.size());
+  return &meshes_.emplace(mesh.get(), std::move(g)).first->second;
+}
+
+void SceneRenderer::DrawBatches(std::unordered_map<const eng::Mesh*, Batch>& batches,
+                                DrawStats& stats) {
+  size_t total = 0;
+  for (auto& [k, b] : batches) total += b.data.size();
+  if (total == 0) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const size_t bytes = total * sizeof(float);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  } else {
+    // Orphan last frame's storage so the driver need not wait for it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  size_t offset = 0;
+  for (auto& [k, b] : batches) {
+    if (b.data.empty()) continue;
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
+                    static_cast<GLsizeiptr>(b.data.size() * sizeof(float)), b.data.data());
+    glBindVertexArray(b.mesh->vao);
+    for (int a = 0; a < 4; ++a)
+      glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+                            reinterpret_cast<void*>(offset + a * 4 * sizeof(float)));
+    const GLsizei n = static_cast<GLsizei>(b.data.size() / 16);
+    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, n);
+    ++stats.drawCalls;
+    stats.instances += n;
+    offset += b.data.size() * sizeof(float);
+  }
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::Draw(const SceneView& view, int width, int height, double time,
+                         DrawStats& stats) {
+  stats = {};
+  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
+  float fov = 60.f, zn = 0.3f, zf = 200.f;
+  WorldXf cam{{0, 3, -6}, eng::Quat::Euler(15, 0, 0), eng::Vec3::One()};
+  if (view.camera) {
+    fov = std::clamp(view.camera->fieldOfView, 1.f, 170.f);
+    zn = std::max(view.camera->nearClipPlane, 1e-3f);
+    zf = std::max(view.camera->farClipPlane, zn * 2.f);
+    cam = view.cameraXf;
+  }
+  const Mat4 viewProj = Perspective(fov, aspect, zn, zf) * View(cam.pos, cam.rot);
+  const eng::Vec3 right = cam.rot * eng::Vec3::Right(), up = cam.rot * eng::Vec3::Up(),
+                  fwd = cam.rot * eng::Vec3::Forward();
+
+  glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Meshes wind counter-clockwise seen from outside in the runtime's left-handed
+  // space, which is clockwise on the screen.
+  glFrontFace(GL_CW);
+
+  for (auto* m : {&opaque_, &blended_})
+    for (auto& [k, b] : *m) b.data.clear();
+  const float t = static_cast<float>(time);
+  for (const auto& it : view.renderers) {
+    const eng::Renderer& r = *it.renderer;
+    const GpuMesh* g = Upload(r.mesh);
+    if (g->count == 0) continue;
+    WorldXf xf = it.xf;
+    eng::Color c = r.material.color;
+    // A per-object phase so a row of coins does not move as one.
+    const float phase = static_cast<float>(it.objectIndex % 97) * 0.61f;
+    if (r.motion == eng::Renderer::Motion::SpinBob) {
+      xf.rot = (xf.rot * eng::Quat::AngleAxis(std::fmod(t * 200.f + phase * 57.f, 360.f), eng::Vec3::Up()))
+                   .Normalized();
+      xf.pos.y += 0.08f * std::sin(t * 4.f + phase);
+    } else if (r.motion == eng::Renderer::Motion::Glint) {
+      xf.rot = (xf.rot * eng::Quat::AngleAxis(25.f * std::sin(t * 1.7f + phase), eng::Vec3::Up()))
+                   .Normalized();
+      xf.pos.y += 0.05f * std::sin(t * 2.f + phase);
+      const float g2 = std::pow(std::max(0.f, std::sin(t * 3.f + phase)), 12.f);
+      const float k = 1.f + 0.9f * g2;
+      c = {c.r * k, c.g * k, c.b * k, c.a};
+    }
+    if (c.a <= 0.f) continue;
+    const Mat4 m = Trs(xf.pos, xf.rot, xf.scale);
+    Batch& b = (c.a < 0.999f ? blended_ : opaque_)[r.mesh.get()];
+    b.mesh = g;
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 4; ++col) b.data.push_back(m.at(row, col));
+    b.data.insert(b.data.end(), {c.r, c.g, c.b, c.a});
+  }
+
+  glUseProgram(meshProgram_);
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
+  glUniform3f(uCamPos_, cam.pos.x, cam.pos.y, cam.pos.z);
+  glUniform3f(uLightDir_, kToSun.x, kToSun.y, kToSun.z);
+  glUniform2f(uFog_, kFogStart, std::max(kFogEnd, kFogStart + 1.f));
+  glUniform3f(uFogColor_, kHorizon.r, kHorizon.g, kHorizon.b);
+  DrawBatches(opaque_, stats);
+
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  const float tanHalf = std::tan(fov * eng::kDeg2Rad * 0.5f);
+  DrawSky(right, up, fwd, tanHalf, aspect);
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(meshProgram_);
+  DrawBatches(blended_, stats);
+  DrawParticles(view, time, viewProj, right, up, stats);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  ++stats.drawCalls;  // the sky
+}
+
+void SceneRenderer::DrawSky(eng::Vec3 r, eng::Vec3 u, eng::Vec3 f, float tanHalf, float aspect) {
+  glUseProgram(skyProgram_);
+  const eng::Vec3 rs = r * (tanHalf * aspect), us = u * tanHalf;
+  glUniform3f(sRight_, rs.x, rs.y, rs.z);
+  glUniform3f(sUp_, us.x, us.y, us.z);
+  glUniform3f(sFwd_, f.x, f.y, f.z);
+  glUniform3f(sSun_, kToSun.x, kToSun.y, kToSun.z);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawParticles(const SceneView& view, double time, const Mat4& viewProj,
+                                  eng::Vec3 camRight, eng::Vec3 camUp, DrawStats& stats) {
+  particleData_.clear();
+  std::unordered_map<uint64_t, double> seen;
+  for (const auto& fx : view.effects) {
+    const eng::ParticleSystem& ps = *fx.system;
+    if (!ps.isPlaying()) continue;
+    const uint64_t key = (static_cast<uint64_t>(ps.id().index) << 32) | ps.id().gen;
+    auto it = effectStart_.find(key);
+    const double start = it != effectStart_.end() ? it->second : time;
+    seen[key] = start;
+    EmitEffect(ps.effect, fx.xf.pos, ps.startColor, static_cast<float>(time - start),
+               static_cast<float>(time), particleData_);
+  }
+  effectStart_.swap(seen);  // an effect that stopped starts afresh next time
+  if (particleData_.empty()) return;
+  const size_t bytes = particleData_.size() * sizeof(float);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  if (bytes > particleCapacity_) particleCapacity_ = std::max(bytes, particleCapacity_ * 2);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleData_.data());
+  glUseProgram(particleProgram_);
+  glUniformMatrix4fv(pViewProj_, 1, GL_FALSE, viewProj.m);
+  glUniform3f(pRight_, camRight.x, camRight.y, camRight.z);
+  glUniform3f(pUp_, camUp.x, camUp.y, camUp.z);
+  glBindVertexArray(particleVao_);
+  const GLsizei n = static_cast<GLsizei>(particleData_.size() / 9);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, n);
+  glBindVertexArray(0);
+  ++stats.drawCalls;
+  stats.particles = n;
+}
+
+}  // namespace sdlgl

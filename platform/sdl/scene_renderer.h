@@ -1,0 +1,92 @@
+#pragma once
+// Draws the scene graph: every active Renderer (meshes shared by several objects go in
+// one instanced draw), the particle effects, and the sky, lit by a warm sun with soft fog.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/render.h"
+#include "platform/sdl/gl.h"
+#include "platform/sdl/mat.h"
+
+namespace sdlgl {
+
+struct WorldXf {
+  eng::Vec3 pos;
+  eng::Quat rot;
+  eng::Vec3 scale = eng::Vec3::One();
+};
+
+// What one walk of the scene graph found, in scene order.
+struct SceneView {
+  struct Item {
+    const eng::Renderer* renderer;
+    WorldXf xf;
+    uint32_t objectIndex;
+  };
+  struct Effect {
+    const eng::ParticleSystem* system;
+    WorldXf xf;
+  };
+  std::vector<Item> renderers;
+  std::vector<Effect> effects;
+  const eng::Camera* camera = nullptr;  // Camera::main, else the first one found
+  WorldXf cameraXf;
+};
+
+// Walks the active objects (scene first, then persistent ones).
+void CollectScene(const eng::Engine& e, SceneView& out);
+
+struct DrawStats {
+  int drawCalls = 0;
+  int instances = 0;
+  int particles = 0;
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  bool Init();
+  // Draws into the bound framebuffer, viewport already set to width x height pixels.
+  void Draw(const SceneView& view, int width, int height, double time, DrawStats& stats);
+
+ private:
+  struct GpuMesh {
+    eng::MeshRef keep;  // the mesh stays alive as long as its buffers
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+  };
+  struct Batch {
+    const GpuMesh* mesh = nullptr;
+    std::vector<float> data;  // 16 floats an instance: three matrix rows and a colour
+  };
+  const GpuMesh* Upload(const eng::MeshRef& mesh);
+  void DrawBatches(std::unordered_map<const eng::Mesh*, Batch>& batches, DrawStats& stats);
+  void DrawParticles(const SceneView& view, double time, const Mat4& viewProj,
+                     eng::Vec3 camRight, eng::Vec3 camUp, DrawStats& stats);
+  void DrawSky(eng::Vec3 r, eng::Vec3 u, eng::Vec3 f, float tanHalf, float aspect);
+
+  GLuint meshProgram_ = 0, particleProgram_ = 0, skyProgram_ = 0;
+  GLint uViewProj_ = -1, uCamPos_ = -1, uFogColor_ = -1, uFog_ = -1, uLightDir_ = -1;
+  GLint pViewProj_ = -1, pRight_ = -1, pUp_ = -1;
+  GLint sRight_ = -1, sUp_ = -1, sFwd_ = -1, sSun_ = -1;
+  GLuint instanceVbo_ = 0;
+  size_t instanceCapacity_ = 0;
+  GLuint particleVao_ = 0, particleQuad_ = 0, particleVbo_ = 0;
+  size_t particleCapacity_ = 0;
+  GLuint skyVao_ = 0;
+  std::unordered_map<const eng::Mesh*, GpuMesh> meshes_;
+  std::unordered_map<const eng::Mesh*, Batch> opaque_, blended_;
+  std::vector<float> particleData_;
+  // When each effect was seen to start, so a burst plays from its beginning.
+  std::unordered_map<uint64_t, double> effectStart_;
+  std::vector<float> scratch_;
+};
+
+}  // namespace sdlgl

@@ -1,0 +1,305 @@
+#include "platform/sdl/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/log.h"
+
+namespace sdlgl {
+
+namespace {
+
+const char* kUiVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 oColor;
+void main() { oColor = texture(uAtlas, vUv) * vColor; }
+)";
+
+constexpr int kPad = 2;
+
+// Sprites drawn as nine slices: their corners keep their shape on any rectangle.
+bool Sliced(const std::string& name) {
+  return name == "panel" || name == "button" || name == "slider_fill";
+}
+
+eng::Color Tint(eng::Color c, float k, float a) { return {c.r * k, c.g * k, c.b * k, c.a * a}; }
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (atlas_) glDeleteTextures(1, &atlas_);
+  if (program_) glDeleteProgram(program_);
+}
+
+bool UiRenderer::Place(int w, int h, int& x, int& y) {
+  const int pw = w + 2 * kPad, ph = h + 2 * kPad;
+  if (pw > atlasSize_) return false;
+  if (shelfX_ + pw > atlasSize_) {
+    shelfY_ += shelfH_;
+    shelfX_ = 0;
+    shelfH_ = 0;
+  }
+  if (shelfY_ + ph > atlasSize_) return false;
+  x = shelfX_ + kPad;
+  y = shelfY_ + kPad;
+  shelfX_ += pw;
+  shelfH_ = std::max(shelfH_, ph);
+  return true;
+}
+
+bool UiRenderer::Init(const std::string& fontPath) {
+  program_ = BuildProgram("ui", kUiVs, kUiFs);
+  if (!program_) return false;
+  uScreen_ = glGetUniformLocation(program_, "uScreen");
+  uAtlas_ = glGetUniformLocation(program_, "uAtlas");
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, c)));
+  glBindVertexArray(0);
+
+  glGenTextures(1, &atlas_);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  std::vector<uint8_t> blank(static_cast<size_t>(atlasSize_) * atlasSize_ * 4, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, blank.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+
+  // Flat colour samples the middle of a white block.
+  int x, y;
+  Place(8, 8, x, y);
+  std::vector<uint8_t> white(8 * 8 * 4, 255);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+  const float A = static_cast<float>(atlasSize_);
+  white_ = {(x + 4.f) / A, (y + 4.f) / A, (x + 4.f) / A, (y + 4.f) / A, 8, 8};
+
+  if (fontPath.empty()) {
+    LOG_WARN("no font found (install fonts-dejavu-core or set BARONG_FONT): text is not drawn");
+  } else {
+    auto f = std::make_unique<Font>();
+    if (!f->Load(fontPath)) {
+      LOG_WARN("font ", fontPath, " cannot be read: text is not drawn");
+    } else if (Place(f->bitmapWidth(), f->bitmapHeight(), x, y)) {
+      std::vector<uint8_t> rgba(f->bitmap().size() * 4);
+      for (size_t i = 0; i < f->bitmap().size(); ++i) {
+        rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
+        rgba[i * 4 + 3] = f->bitmap()[i];
+      }
+      glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, f->bitmapWidth(), f->bitmapHeight(), GL_RGBA,
+                      GL_UNSIGNED_BYTE, rgba.data());
+      fontX_ = x;
+      fontY_ = y;
+      font_ = std::move(f);
+    }
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return true;
+}
+
+const UiRenderer::Region* UiRenderer::SpriteRegion(const eng::SpriteRef& s) {
+  auto it = sprites_.find(s.get());
+  if (it == sprites_.end()) {
+    CachedSprite cs;
+    cs.keep = s;
+    int x, y;
+    const bool sound = s->width > 0 && s->height > 0 &&
+                       s->rgba.size() >= static_cast<size_t>(s->width) * s->height * 4;
+    if (sound && Place(s->width, s->height, x, y)) {
+      glBindTexture(GL_TEXTURE_2D, atlas_);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, s->width, s->height, GL_RGBA, GL_UNSIGNED_BYTE, s->rgba.data());
+      // Repeat the edge pixels into the padding so filtering never reaches a neighbour.
+      for (int side = 0; side < 2; ++side) {
+        std::vector<uint8_t> col(static_cast<size_t>(s->height) * 4);
+        const int sx = side == 0 ? 0 : s->width - 1;
+        for (int r = 0; r < s->height; ++r)
+          std::memcpy(&col[static_cast<size_t>(r) * 4], &s->rgba[(static_cast<size_t>(r) * s->width + sx) * 4], 4);
+        for (int p = 1; p <= kPad; ++p)
+          glTexSubImage2D(GL_TEXTURE_2D, 0, side == 0 ? x - p : x + s->width - 1 + p, y, 1, s->height,
+                          GL_RGBA, GL_UNSIGNED_BYTE, col.data());
+      }
+      for (int p = 1; p <= kPad; ++p) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y - p, s->width, 1, GL_RGBA, GL_UNSIGNED_BYTE, s->rgba.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + s->height - 1 + p, s->width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        s->rgba.data() + static_cast<size_t>(s->height - 1) * s->width * 4);
+      }
+      glBindTexture(GL_TEXTURE_2D, 0);
+      const float A = static_cast<float>(atlasSize_);
+      cs.region = {x / A, y / A, (x + s->width) / A, (y + s->height) / A, s->width, s->height};
+      cs.placed = true;
+    } else {
+      LOG_WARN("sprite ", s->name, (sound ? " does not fit the atlas" : " has no pixels"),
+               ": drawn as flat colour");
+    }
+    it = sprites_.emplace(s.get(), std::move(cs)).first;
+  }
+  return it->second.placed ? &it->second.region : nullptr;
+}
+
+void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                      eng::Color c) {
+  Vertex a{x0, y0, u0, v1, {}}, b{x1, y0, u1, v1, {}}, d{x1, y1, u1, v0, {}}, e{x0, y1, u0, v0, {}};
+  const float cc[4] = {c.r, c.g, c.b, c.a};
+  uint8_t bytes[4];
+  for (int k = 0; k < 4; ++k) bytes[k] = static_cast<uint8_t>(std::lround(eng::Clamp01(cc[k]) * 255.f));
+  for (Vertex* v : {&a, &b, &d, &e}) std::memcpy(v->c, bytes, 4);
+  verts_.insert(verts_.end(), {a, b, d, a, d, e});
+}
+
+void UiRenderer::SpriteQuad(const eng::Rect& r, const eng::Sprite* sprite, const Region& g, float scale,
+                            eng::Color c) {
+  // Sprite rows run from the top, so v0 is the top edge; the quad is y-up.
+  if (!Sliced(sprite->name)) {
+    Quad(r.x, r.y, r.x + r.w, r.y + r.h, g.u0, g.v0, g.u1, g.v1, c);
+    return;
+  }
+  const float border = std::min({std::min(r.w, r.h) * 0.5f, 36.f * std::max(scale, 0.25f)});
+  const float du = (g.u1 - g.u0) * 0.25f, dv = (g.v1 - g.v0) * 0.25f;
+  const float xs[4] = {r.x, r.x + border, r.x + r.w - border, r.x + r.w};
+  const float ys[4] = {r.y + r.h, r.y + r.h - border, r.y + border, r.y};  // top down
+  const float us[4] = {g.u0, g.u0 + du, g.u1 - du, g.u1};
+  const float vs[4] = {g.v0, g.v0 + dv, g.v1 - dv, g.v1};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] <= xs[i] || ys[j] <= ys[j + 1]) continue;
+      Quad(xs[i], ys[j + 1], xs[i + 1], ys[j], us[i], vs[j], us[i + 1], vs[j + 1], c);
+    }
+}
+
+void UiRenderer::DrawText(const eng::Text& t, const eng::Rect& r, float scale) {
+  if (!font_ || t.text.empty() || t.color.a <= 0.f) return;
+  const float px = t.fontSize * scale;
+  if (!(px > 0.5f)) return;
+  const Font::Size& s = font_->SizeFor(px);
+  const float k = px / s.pixels;
+  const float lineH = (s.ascent - s.descent + s.lineGap) * k;
+  const std::vector<std::string> lines = font_->Wrap(t.text, px, std::max(r.w, px));
+  const float total = lineH * static_cast<float>(lines.size()) - s.lineGap * k;
+  float baseline = r.y + r.h * 0.5f + total * 0.5f - s.ascent * k;
+  const float A = static_cast<float>(atlasSize_);
+  for (const std::string& line : lines) {
+    const float w = font_->Measure(line, px);
+    float pen = r.x;
+    if (t.alignment == eng::Text::Align::Center) pen = r.x + (r.w - w) * 0.5f;
+    if (t.alignment == eng::Text::Align::Right) pen = r.x + r.w - w;
+    pen = std::round(pen);
+    const float by = std::round(baseline);
+    for (size_t i = 0; i < line.size();) {
+      const Font::Glyph* g = font_->Find(s, NextCodepoint(line, i));
+      if (!g) g = font_->Find(s, '?');
+      if (!g) continue;
+      if (g->px1 > g->px0) {
+        Quad(pen + g->x0 * k, by - g->y1 * k, pen + g->x1 * k, by - g->y0 * k, (fontX_ + g->px0) / A,
+             (fontY_ + g->py0) / A, (fontX_ + g->px1) / A, (fontY_ + g->py1) / A, t.color);
+      }
+      pen += g->advance * k;
+    }
+    baseline -= lineH;
+  }
+}
+
+void UiRenderer::Draw(int width, int height, int& drawCalls) {
+  verts_.clear();
+  auto& ui = eng::UiSystem::Get();
+  const eng::Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+  const auto items = ui.DrawList(screen);
+  // A button shows its state on the image it names.
+  std::unordered_map<uint32_t, std::pair<float, float>> buttonTint;  // image index -> (rgb, alpha)
+  for (const auto& it : items) {
+    const eng::Object* o = it.object.get();
+    if (!o) continue;
+    auto b = o->GetComponent<eng::Button>();
+    if (!b || !b->enabled()) continue;
+    const eng::Image* img = b->targetGraphic.get();
+    if (!img) continue;
+    std::pair<float, float> tint{1.f, 1.f};
+    if (!b->interactable) tint = {0.7f, 0.55f};
+    else if (b->pressed()) tint = {0.75f, 1.f};
+    buttonTint[img->id().index] = tint;
+  }
+  for (const auto& it : items) {
+    const eng::Object* o = it.object.get();
+    if (!o) continue;
+    const eng::Rect& r = it.rect;
+    if (auto img = o->GetComponent<eng::Image>(); img && img->enabled()) {
+      eng::Color c = img->color;
+      if (auto bt = buttonTint.find(img->id().index); bt != buttonTint.end())
+        c = Tint(c, bt->second.first, bt->second.second);
+      if (c.a > 0.f) {
+        const Region* g = img->sprite ? SpriteRegion(img->sprite) : nullptr;
+        if (g) SpriteQuad(r, img->sprite.get(), *g, it.scale, c);
+        else Quad(r.x, r.y, r.x + r.w, r.y + r.h, white_.u0, white_.v0, white_.u1, white_.v1, c);
+      }
+    }
+    if (auto sl = o->GetComponent<eng::Slider>(); sl && sl->enabled()) {
+      const float span = sl->maxValue() - sl->minValue();
+      const float f = span > 0 ? eng::Clamp01((sl->value() - sl->minValue()) / span) : 0.f;
+      const eng::Color bg = sl->backgroundColor, fg = sl->fillColor;
+      Quad(r.x, r.y, r.x + r.w, r.y + r.h, white_.u0, white_.v0, white_.u1, white_.v1, bg);
+      if (f > 0) {
+        const float inset = std::min(r.h * 0.12f, 4.f);
+        Quad(r.x + inset, r.y + inset, r.x + inset + (r.w - 2 * inset) * f, r.y + r.h - inset, white_.u0,
+             white_.v0, white_.u1, white_.v1, fg);
+      }
+      if (sl->interactable) {
+        // A handle shows the player the bar can be dragged.
+        const float hx = r.x + r.w * f, hw = std::max(r.h * 0.45f, 6.f);
+        Quad(hx - hw * 0.5f, r.y - r.h * 0.25f, hx + hw * 0.5f, r.y + r.h * 1.25f, white_.u0, white_.v0,
+             white_.u1, white_.v1, {1, 1, 1, 1});
+      }
+    }
+    if (auto tx = o->GetComponent<eng::Text>(); tx && tx->enabled()) DrawText(*tx, r, it.scale);
+  }
+  if (verts_.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  glUniform2f(uScreen_, screen.x, screen.y);
+  glUniform1i(uAtlas_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const size_t bytes = verts_.size() * sizeof(Vertex);
+  if (bytes > vboCapacity_) vboCapacity_ = std::max(bytes, vboCapacity_ * 2);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts_.data());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size()));
+  ++drawCalls;
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace sdlgl
