@@ -94,7 +94,10 @@ void Tiles_Move::AddScore(int amount) { m_Score += static_cast<float>(amount * m
 
 void Tiles_Move::OnDestroy() {
   // Handles are per engine; leave nothing behind for the next one to misread.
-  if (get.id() == id()) get.Reset();
+  if (get.id() == id()) {
+    get.Reset();
+    lastChunk.Reset();
+  }
 }
 
 }  // namespace game

@@ -1,0 +1,103 @@
+// One gameplay frame, simulated without drawing: the full track at speed 13 in normal
+// play, the hero shielded so the run never stops. Reports the heap allocations made
+// per frame, split by frames with and without a chunk recycle.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "content/scenes.h"
+#include "engine/core/engine.h"
+#include "game/core/game_manager.h"
+#include "game/core/item_manager.h"
+#include "game/player/player_move.h"
+#include "game/track/tiles_move.h"
+
+namespace {
+std::atomic<unsigned long long> g_allocations{0};
+}
+
+// Counted for the whole benchmark binary; only the gameplay frames read the count.
+// (These are the allocator pair: malloc behind new, free behind delete.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return ::operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+
+class GameplayRun {
+ public:
+  GameplayRun() {
+    char tmpl[] = "/tmp/barong-bench-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    engine_.prefs.Open(dir_);
+    engine_.prefs.SetFloat("tutorial", 6);
+    engine_.prefs.Flush();
+    game::ItemManager::RestoreProcessDefaults();
+    content::RegisterScenes(engine_);
+    engine_.LoadSceneNow(3);
+    engine_.Tick(kDt);
+    game::GameManager::instance->Play();
+    while (game::Tiles_Move::get->worldDistance() < 105) Frame();
+  }
+  ~GameplayRun() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // Keeps the run going: lives and anger topped up, and a shield that never ends, so
+  // no hit stops the world.
+  void Frame() {
+    game::ItemManager::PlayerHealth = 99;
+    game::ItemManager::angryBar = 50;
+    auto& hero = *game::PlayerMove::instace;
+    if (!hero.isImmune()) hero.StartCoroutine(hero.VisiblePlayer(1e9f, "bench"));
+    engine_.Tick(kDt);
+  }
+
+  eng::Engine& engine() { return engine_; }
+
+ private:
+  eng::Engine engine_;
+  std::string dir_;
+};
+
+void BM_GameplayFrame(benchmark::State& state) {
+  GameplayRun run;
+  auto& tiles = *game::Tiles_Move::get;
+  unsigned long long quietFrames = 0, quietAllocs = 0, recycleFrames = 0, recycleAllocs = 0, fastFrames = 0;
+  eng::ObjectRef far = game::Tiles_Move::lastChunk;
+  for (auto _ : state) {
+    unsigned long long before = g_allocations.load(std::memory_order_relaxed);
+    run.Frame();
+    unsigned long long made = g_allocations.load(std::memory_order_relaxed) - before;
+    bool recycled = !(game::Tiles_Move::lastChunk == far);
+    far = game::Tiles_Move::lastChunk;
+    (recycled ? recycleFrames : quietFrames) += 1;
+    (recycled ? recycleAllocs : quietAllocs) += made;
+    if (tiles.speed() == 13) ++fastFrames;
+  }
+  auto per = [](unsigned long long a, unsigned long long n) { return n ? double(a) / double(n) : 0.0; };
+  state.counters["allocs_per_quiet_frame"] = per(quietAllocs, quietFrames);
+  state.counters["allocs_per_recycle_frame"] = per(recycleAllocs, recycleFrames);
+  state.counters["recycle_frames"] = double(recycleFrames);
+  state.counters["share_at_speed_13"] = per(fastFrames, quietFrames + recycleFrames);
+  state.counters["live_objects"] = double(run.engine().liveObjectCount());
+}
+BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+}  // namespace
