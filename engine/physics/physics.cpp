@@ -414,8 +414,9 @@ struct Physics::Impl {
     cands.clear();
     for (const auto& ref : colliders) {
       Collider* c = ref.get();
+      if (!c || c->isTrigger || c == &cc) continue;  // triggers never block
       Object* o = Live(c);
-      if (!o || c == &cc || c->isTrigger || Under(*o, *self)) continue;
+      if (!o || Under(*o, *self)) continue;
       Volume v = MakeVolume(*c, XfOf(*o));
       if (geom::Overlaps(v.box, sweep)) cands.push_back({c->id(), v});
     }
@@ -553,7 +554,9 @@ size_t Physics::colliderCount() const {
 }
 
 // Detection first, for every moving body; then the callbacks of the contacts that
-// began, in the order found. Nothing a handler does can disturb the walk.
+// began, in the order found: the moving body's object hears first, then the other.
+// Nothing a handler does can disturb the walk; a contact whose volume a handler has
+// already switched off or removed is not delivered.
 void Physics::PhysicsStep() {
   Impl& m = *impl_;
   m.cache.Begin();
