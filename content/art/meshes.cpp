@@ -1,36 +1,580 @@
+// The game's meshes, built from simple shapes. Sizes follow the shared layout: the hero
+// about 1 x 1.5 x 1.6 with his origin at his feet, obstacles standing on y = 0, pickups
+// centred on their origin, the road 4.8 wide from z 0 to 18.
+#include <cmath>
+#include <functional>
 #include <map>
 #include <mutex>
 
 #include "content/art/library.h"
+#include "content/art/palette.h"
+#include "content/art/shapes.h"
+#include "engine/core/log.h"
 
 namespace content::art {
 
-// A unit cube with flat normals, the shape every mesh falls back to.
-static eng::MeshRef MakeCube(const std::string& name) {
-  auto m = std::make_shared<eng::Mesh>();
-  m->name = name;
-  const eng::Vec3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-  for (const auto& f : n) {
-    eng::Vec3 u = std::fabs(f.y) > 0.5f ? eng::Vec3{1, 0, 0} : eng::Vec3{0, 1, 0};
-    eng::Vec3 v = eng::Cross(f, u);
-    uint32_t base = static_cast<uint32_t>(m->positions.size());
-    for (int k = 0; k < 4; ++k) {
-      float su = (k == 1 || k == 2) ? 0.5f : -0.5f, sv = (k >= 2) ? 0.5f : -0.5f;
-      m->positions.push_back(f * 0.5f + u * su + v * sv);
-      m->normals.push_back(f);
-      m->colors.push_back({1, 1, 1, 1});
-    }
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m->indices.push_back(base + i);
-  }
-  return m;
+namespace {
+
+using eng::Color;
+using eng::Vec2;
+using eng::Vec3;
+using namespace palette;
+
+// Deterministic scatter for hair, leaves and stones.
+float Jitter(int i, int salt) {
+  uint32_t h = static_cast<uint32_t>(i) * 0x9E3779B1u ^ static_cast<uint32_t>(salt) * 0x85EBCA77u;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  return static_cast<float>(h & 0xFFFF) / 65535.f;
 }
+
+Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// A kettle gong (reyong, trompong): a low bronze pot with a raised boss, standing on y.
+void Kettle(MeshBuilder& b, Vec3 at, float r) {
+  b.Frustum(at, at + Vec3{0, r * 0.45f, 0}, r, r * 0.92f, 10, kBronze);
+  b.Frustum(at + Vec3{0, r * 0.45f, 0}, at + Vec3{0, r * 0.55f, 0}, r * 0.92f, r * 0.45f, 10, kDarkBronze);
+  b.Ellipsoid(at + Vec3{0, r * 0.6f, 0}, {r * 0.35f, r * 0.3f, r * 0.35f}, 4, 8, kGold);
+}
+
+// A hanging gong facing +z: bronze disc, rim and boss.
+void HangingGong(MeshBuilder& b, Vec3 c, float r, Color body) {
+  b.Frustum(c + Vec3{0, 0, -r * 0.12f}, c + Vec3{0, 0, r * 0.12f}, r, r, 18, Shade(body, 0.8f));
+  b.Frustum(c + Vec3{0, 0, r * 0.12f}, c + Vec3{0, 0, r * 0.16f}, r * 0.85f, r * 0.8f, 18, body);
+  b.Ellipsoid(c + Vec3{0, 0, r * 0.2f}, {r * 0.28f, r * 0.28f, r * 0.18f}, 4, 10, kGold);
+}
+
+eng::MeshRef Cube(const std::string& name) {
+  MeshBuilder b;
+  b.Box({0, 0, 0}, {1, 1, 1}, {1, 1, 1});
+  return b.Build(name);
+}
+
+eng::MeshRef Sphere(const std::string& name) {
+  MeshBuilder b;
+  b.Ellipsoid({0, 0, 0}, {0.5f, 0.5f, 0.5f}, 8, 12, {1, 1, 1});
+  return b.Build(name);
+}
+
+// Barong: a lion-like sacred beast in red, gold and white, on four legs, facing +z.
+eng::MeshRef Barong() {
+  MeshBuilder b;
+  // Legs: red with white shaggy cuffs and gold anklets.
+  for (float x : {-0.25f, 0.25f})
+    for (float z : {0.4f, -0.46f}) {
+      b.Frustum({x, 0.0f, z}, {x, 0.09f, z}, 0.12f, 0.12f, 8, kGold);
+      b.Frustum({x, 0.09f, z}, {x, 0.66f, z}, 0.09f, 0.12f, 8, kRed);
+      b.Frustum({x, 0.16f, z}, {x, 0.4f, z}, 0.15f, 0.13f, 8, kWhite);
+    }
+  // Body: red, a gold saddle cloth with mirrors, a white fringe hanging at each side.
+  b.Ellipsoid({0, 0.86f, -0.05f}, {0.38f, 0.3f, 0.62f}, 6, 12, kRed);
+  b.Taper({0, 1.08f, -0.08f}, {0.5f, 0.12f, 0.8f}, 0.8f, 0.85f, kGold);
+  for (int i = 0; i < 4; ++i) {
+    const float z = -0.38f + 0.22f * static_cast<float>(i);
+    b.Box({0, 1.15f, z}, {0.16f, 0.04f, 0.1f}, kMirror);
+    for (float s : {-1.f, 1.f}) b.Box({s * 0.3f, 1.0f, z}, {0.06f, 0.12f, 0.12f}, kDarkGold);
+  }
+  for (int i = 0; i < 9; ++i) {
+    const float z = -0.6f + 0.14f * static_cast<float>(i);
+    for (float s : {-1.f, 1.f}) {
+      const Vec3 top{s * 0.36f, 0.86f, z};
+      b.Frustum(top, top + Vec3{s * 0.06f, -0.32f - 0.06f * Jitter(i, s > 0 ? 1 : 2), 0}, 0.07f, 0.0f, 5,
+                i % 2 ? kWhite : Shade(kWhite, 0.85f));
+    }
+  }
+  // Tail: a gold curl rising behind, with a white tuft.
+  Vec3 prev{0, 0.95f, -0.6f};
+  for (int i = 1; i <= 4; ++i) {
+    const float t = static_cast<float>(i) / 4.f;
+    const Vec3 p{0, 0.95f + 0.45f * t, -0.6f - 0.2f * std::sin(t * 2.2f)};
+    b.Frustum(prev, p, 0.07f - 0.01f * t, 0.06f - 0.01f * t, 6, kGold);
+    prev = p;
+  }
+  b.Ellipsoid(prev + Vec3{0, 0.04f, 0}, {0.1f, 0.1f, 0.1f}, 4, 8, kWhite);
+  // Head and mask: a red face with bulging white eyes, gold brows and nose, fangs.
+  b.Box({0, 1.04f, 0.62f}, {0.46f, 0.4f, 0.3f}, kRed);
+  b.Box({0, 0.96f, 0.82f}, {0.34f, 0.2f, 0.16f}, kRed);
+  b.Ellipsoid({0, 1.02f, 0.92f}, {0.08f, 0.06f, 0.05f}, 4, 8, kGold);
+  for (float s : {-1.f, 1.f}) {
+    b.Ellipsoid({s * 0.12f, 1.14f, 0.79f}, {0.08f, 0.08f, 0.06f}, 5, 8, kWhite);
+    b.Ellipsoid({s * 0.12f, 1.14f, 0.845f}, {0.035f, 0.035f, 0.02f}, 3, 6, kBlack);
+    b.Box({s * 0.12f, 1.24f, 0.78f}, {0.16f, 0.05f, 0.06f}, kGold);
+    b.Frustum({s * 0.11f, 0.88f, 0.86f}, {s * 0.11f, 0.78f, 0.87f}, 0.025f, 0.f, 5, kWhite);  // fangs
+    // Ears: gold leaves standing out of the mane.
+    b.Frustum({s * 0.22f, 1.2f, 0.6f}, {s * 0.36f, 1.36f, 0.58f}, 0.06f, 0.f, 5, kGold);
+  }
+  b.Box({0, 0.8f, 0.76f}, {0.32f, 0.07f, 0.26f}, kDeepRed);  // open jaw
+  b.Box({0, 0.85f, 0.87f}, {0.26f, 0.03f, 0.03f}, kWhite);   // teeth
+  // Crown: a flared gold fan behind the face, set with red jewels.
+  b.With(At({0, 1.22f, 0.5f}), [&] {
+    std::vector<Vec2> fan;
+    for (int i = 0; i <= 8; ++i) {
+      const float a = 3.14159f * static_cast<float>(i) / 8.f;
+      const float r = i % 2 ? 0.27f : 0.33f;  // a scalloped edge
+      fan.push_back({std::cos(a) * r * 1.35f, std::sin(a) * r});
+    }
+    b.Extrude(fan, 0.06f, kGold);
+  });
+  for (int i = -2; i <= 2; ++i)
+    b.Ellipsoid({0.13f * static_cast<float>(i), 1.3f + 0.06f * (2 - std::abs(i)) * 0.5f, 0.54f},
+                {0.035f, 0.035f, 0.03f}, 3, 6, i == 0 ? kMirror : kRed);
+  // Mane and beard: white locks around the face.
+  for (int i = 0; i < 12; ++i) {
+    const float a = 3.14159f * (0.1f + 0.8f * static_cast<float>(i) / 11.f);
+    const Vec3 root{std::cos(a) * 0.24f, 1.04f - std::sin(a) * 0.2f, 0.56f};
+    const Vec3 tip = root + Vec3{std::cos(a) * 0.2f, -std::sin(a) * 0.18f - 0.12f, -0.05f};
+    b.Frustum(root, tip, 0.06f, 0.f, 5, i % 3 ? kWhite : kGold);
+  }
+  for (int i = 0; i < 4; ++i) {
+    const float x = -0.09f + 0.06f * static_cast<float>(i);
+    b.Frustum({x, 0.78f, 0.8f}, {x * 1.2f, 0.55f, 0.84f}, 0.04f, 0.f, 5, kWhite);
+  }
+  return b.Build("barong");
+}
+
+// The Celuluk: a pale demon, about 3 tall, with wild white hair, bulging eyes, fangs,
+// a long tongue and clawed hands raised; a black-and-white checked cloth.
+eng::MeshRef Celuluk() {
+  MeshBuilder b;
+  for (float s : {-1.f, 1.f}) {
+    b.Frustum({s * 0.3f, 0.05f, 0}, {s * 0.26f, 0.65f, 0.05f}, 0.12f, 0.14f, 8, kPale);
+    b.Frustum({s * 0.26f, 0.65f, 0.05f}, {s * 0.24f, 1.15f, 0}, 0.14f, 0.18f, 8, kPale);
+    b.Box({s * 0.3f, 0.05f, 0.1f}, {0.2f, 0.1f, 0.34f}, kPaleShade);
+    for (int k = 0; k < 3; ++k)
+      b.Frustum({s * 0.3f + 0.06f * static_cast<float>(k - 1), 0.05f, 0.26f},
+                {s * 0.3f + 0.07f * static_cast<float>(k - 1), 0.02f, 0.36f}, 0.03f, 0.f, 4, kBlack);
+  }
+  // Poleng cloth: checks in two rows around the hips.
+  const int seg = 10;
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i < seg; ++i) {
+      const float a0 = 6.2831853f * static_cast<float>(i) / seg, a1 = 6.2831853f * static_cast<float>(i + 1) / seg;
+      const float y0 = 0.85f + 0.25f * static_cast<float>(row), y1 = y0 + 0.25f;
+      const float r0 = 0.5f - 0.05f * static_cast<float>(row), r1 = r0 - 0.05f;
+      const Color c = (i + row) % 2 ? kBlack : kWhite;
+      const Vec3 p00{std::cos(a0) * r0, y0, std::sin(a0) * r0 * 0.8f}, p10{std::cos(a1) * r0, y0, std::sin(a1) * r0 * 0.8f};
+      const Vec3 p01{std::cos(a0) * r1, y1, std::sin(a0) * r1 * 0.8f}, p11{std::cos(a1) * r1, y1, std::sin(a1) * r1 * 0.8f};
+      const float am = (a0 + a1) * 0.5f;
+      b.Quad(p00, p10, p11, p01, c, {std::cos(am), 0, std::sin(am)});
+    }
+  b.Ellipsoid({0, 1.1f, 0}, {0.42f, 0.12f, 0.34f}, 3, 10, kRed);  // sash
+  // Torso: thin and pale, ribs showing.
+  b.Ellipsoid({0, 1.72f, 0}, {0.42f, 0.55f, 0.3f}, 6, 12, kPale);
+  for (int i = 0; i < 3; ++i)
+    b.Box({0, 1.6f + 0.12f * static_cast<float>(i), 0.27f}, {0.38f - 0.04f * static_cast<float>(i), 0.025f, 0.04f},
+          kPaleShade);
+  // Arms raised, long black claws.
+  for (float s : {-1.f, 1.f}) {
+    const Vec3 shoulder{s * 0.4f, 2.1f, 0}, elbow{s * 0.78f, 1.78f, 0.18f}, hand{s * 0.9f, 2.28f, 0.45f};
+    b.Ellipsoid(shoulder, {0.14f, 0.14f, 0.14f}, 4, 8, kPale);
+    b.Frustum(shoulder, elbow, 0.11f, 0.09f, 8, kPale);
+    b.Frustum(elbow, hand, 0.09f, 0.07f, 8, kPale);
+    b.Ellipsoid(hand, {0.1f, 0.1f, 0.08f}, 4, 8, kPaleShade);
+    for (int k = 0; k < 4; ++k) {
+      const float spread = (static_cast<float>(k) - 1.5f) * 0.07f;
+      b.Frustum(hand + Vec3{spread, 0.04f, 0.04f}, hand + Vec3{spread * 1.6f, 0.28f, 0.16f}, 0.025f, 0.f, 4, kBlack);
+    }
+  }
+  // Head: bulging red-rimmed eyes, fangs and a long red tongue.
+  b.Ellipsoid({0, 2.52f, 0.04f}, {0.32f, 0.34f, 0.3f}, 6, 12, kPale);
+  for (float s : {-1.f, 1.f}) {
+    b.Ellipsoid({s * 0.13f, 2.6f, 0.28f}, {0.1f, 0.1f, 0.08f}, 5, 8, kWhite);
+    b.Ellipsoid({s * 0.13f, 2.6f, 0.35f}, {0.045f, 0.045f, 0.03f}, 3, 6, kRed);
+    b.Box({s * 0.14f, 2.73f, 0.28f}, {0.16f, 0.04f, 0.06f}, kBlack);
+    b.Frustum({s * 0.09f, 2.38f, 0.3f}, {s * 0.1f, 2.22f, 0.33f}, 0.035f, 0.f, 5, kWhite);
+  }
+  b.Box({0, 2.38f, 0.27f}, {0.26f, 0.07f, 0.08f}, kDeepRed);
+  b.Frustum({0, 2.36f, 0.33f}, {0, 1.95f, 0.42f}, 0.07f, 0.045f, 6, kRed);
+  b.Ellipsoid({0, 1.94f, 0.42f}, {0.05f, 0.04f, 0.03f}, 3, 6, kRed);
+  // Wild hair: locks flying out and up, long strands down the back.
+  for (int i = 0; i < 34; ++i) {
+    const float a = 6.2831853f * Jitter(i, 3);
+    const float up = 0.2f + 0.8f * Jitter(i, 4);
+    Vec3 dir{std::cos(a), up, std::sin(a) * 0.7f - 0.35f};
+    dir = dir.Normalized();
+    const Vec3 root = Vec3{0, 2.56f, 0} + dir * 0.26f;
+    const float len = 0.35f + 0.35f * Jitter(i, 5);
+    b.Frustum(root, root + dir * len, 0.07f, 0.f, 4, i % 4 ? kHair : kWhite);
+  }
+  for (int i = 0; i < 10; ++i) {
+    const float x = -0.3f + 0.6f * static_cast<float>(i) / 9.f;
+    b.Frustum({x, 2.6f, -0.18f}, {x * 1.5f, 1.45f + 0.2f * Jitter(i, 6), -0.42f}, 0.08f, 0.f, 4, kHair);
+  }
+  return b.Build("celuluk");
+}
+
+// A villager in temple clothes: white shirt and headcloth, a bright kamen with a gold hem,
+// a yellow sash and overcloth, a frangipani behind the ear. About 1.55 tall.
+eng::MeshRef Villager() {
+  MeshBuilder b;
+  b.Frustum({0, 0.0f, 0}, {0, 0.08f, 0}, 0.22f, 0.22f, 10, kGold);
+  b.Frustum({0, 0.08f, 0}, {0, 0.82f, 0}, 0.22f, 0.17f, 10, kMagenta);
+  b.Frustum({0, 0.5f, 0}, {0, 0.82f, 0}, 0.235f, 0.19f, 10, kYellow);  // saput
+  b.Frustum({0, 0.8f, 0}, {0, 0.9f, 0}, 0.2f, 0.2f, 10, kTeal);        // sash
+  for (float s : {-1.f, 1.f}) b.Box({s * 0.08f, 0.02f, 0.12f}, {0.1f, 0.05f, 0.16f}, kSkin);
+  b.Frustum({0, 0.9f, 0}, {0, 1.24f, 0}, 0.18f, 0.21f, 10, kWhite);
+  for (float s : {-1.f, 1.f}) {
+    b.Frustum({s * 0.21f, 1.2f, 0}, {s * 0.27f, 0.92f, 0.04f}, 0.06f, 0.055f, 6, kWhite);
+    b.Ellipsoid({s * 0.28f, 0.87f, 0.05f}, {0.05f, 0.06f, 0.05f}, 3, 6, kSkin);
+  }
+  b.Frustum({0, 1.22f, 0}, {0, 1.28f, 0}, 0.06f, 0.06f, 6, kSkin);
+  b.Ellipsoid({0, 1.38f, 0}, {0.13f, 0.14f, 0.13f}, 5, 10, kSkin);
+  b.Ellipsoid({0, 1.41f, -0.03f}, {0.135f, 0.12f, 0.12f}, 4, 10, kBlack);  // hair
+  b.Taper({0, 1.5f, 0}, {0.28f, 0.08f, 0.28f}, 0.8f, 0.8f, kWhite);      // udeng
+  b.Frustum({0, 1.52f, 0.12f}, {0, 1.62f, 0.15f}, 0.05f, 0.f, 5, kWhite);  // its knot
+  for (float s : {-1.f, 1.f}) b.Ellipsoid({s * 0.05f, 1.4f, 0.12f}, {0.02f, 0.02f, 0.01f}, 2, 6, kBlack);
+  b.Ellipsoid({0.14f, 1.43f, -0.02f}, {0.05f, 0.05f, 0.03f}, 3, 6, kFlower);
+  b.Ellipsoid({0.155f, 1.43f, -0.02f}, {0.02f, 0.02f, 0.02f}, 2, 6, kFlowerHeart);
+  return b.Build("villager");
+}
+
+// An uang kepeng: a gold coin with a square hole, standing up, 0.5 across.
+eng::MeshRef Coin() {
+  MeshBuilder b;
+  b.Frustum({0, 0, -0.03f}, {0, 0, 0.03f}, 0.25f, 0.25f, 16, kGold);
+  b.Frustum({0, 0, -0.035f}, {0, 0, 0.035f}, 0.2f, 0.2f, 16, kDarkGold);
+  b.Box({0, 0, 0}, {0.1f, 0.1f, 0.08f}, kDeepRed);
+  for (int i = 0; i < 4; ++i) {
+    const float a = 1.5708f * static_cast<float>(i);
+    b.Box({std::cos(a) * 0.13f, std::sin(a) * 0.13f, 0}, {0.05f, 0.05f, 0.085f}, kGold);
+  }
+  return b.Build("coin");
+}
+
+// The seven gamelan pieces, in the order the pickups name them.
+eng::MeshRef Gong(int i) {
+  MeshBuilder b;
+  switch (i) {
+    case 0: {  // Gong Ageng: the great gong hung in a carved red and gold frame.
+      HangingGong(b, {0, 0, 0}, 0.3f, kBronze);
+      for (float s : {-1.f, 1.f}) b.Box({s * 0.38f, -0.02f, 0}, {0.07f, 0.72f, 0.08f}, kRed);
+      b.Taper({0, 0.38f, 0}, {0.92f, 0.09f, 0.12f}, 1.1f, 1.f, kGold);
+      for (float s : {-1.f, 1.f}) b.Frustum({s * 0.48f, 0.42f, 0}, {s * 0.56f, 0.52f, 0}, 0.05f, 0.f, 5, kGold);
+      b.Box({0, 0.33f, 0}, {0.02f, 0.08f, 0.02f}, kDarkWood);
+      break;
+    }
+    case 1: {  // Kempur: a middle gong, darker bronze, on a cord from a wooden bar.
+      HangingGong(b, {0, -0.04f, 0}, 0.23f, kDarkBronze);
+      b.Frustum({-0.32f, 0.3f, 0}, {0.32f, 0.3f, 0}, 0.035f, 0.035f, 6, kWood);
+      for (float s : {-1.f, 1.f}) b.Frustum({s * 0.08f, 0.29f, 0}, {s * 0.03f, 0.17f, 0}, 0.012f, 0.012f, 4, kRed);
+      break;
+    }
+    case 2: {  // Kemong: a small gong hanging under a tall gold bracket.
+      HangingGong(b, {0, -0.1f, 0}, 0.16f, kBronze);
+      b.Box({-0.24f, 0.0f, 0}, {0.05f, 0.6f, 0.05f}, kRed);
+      b.Box({-0.1f, 0.28f, 0}, {0.32f, 0.05f, 0.05f}, kGold);
+      b.Frustum({0.06f, 0.3f, 0}, {0.14f, 0.4f, 0}, 0.04f, 0.f, 5, kGold);
+      b.Box({-0.2f, -0.32f, 0}, {0.24f, 0.05f, 0.2f}, kDarkWood);
+      b.Box({0, 0.17f, 0}, {0.015f, 0.18f, 0.015f}, kRed);
+      break;
+    }
+    case 3: {  // Reyong: four kettle gongs in a row on a red frame.
+      b.Box({0, -0.12f, 0}, {0.86f, 0.14f, 0.22f}, kRed);
+      b.Box({0, -0.04f, 0}, {0.9f, 0.03f, 0.24f}, kGold);
+      for (float s : {-1.f, 1.f}) b.Box({s * 0.4f, -0.26f, 0}, {0.06f, 0.16f, 0.2f}, kDarkWood);
+      for (int k = 0; k < 4; ++k) Kettle(b, {-0.3f + 0.2f * static_cast<float>(k), -0.02f, 0}, 0.085f);
+      break;
+    }
+    case 4: {  // Trompong: larger kettles on a taller frame with curling gold ends.
+      b.Taper({0, -0.14f, 0}, {0.8f, 0.22f, 0.24f}, 1.1f, 1.f, kDeepRed);
+      b.Box({0, -0.02f, 0}, {0.88f, 0.03f, 0.26f}, kGold);
+      for (float s : {-1.f, 1.f}) {
+        b.Frustum({s * 0.44f, -0.02f, 0}, {s * 0.5f, 0.18f, 0}, 0.06f, 0.02f, 6, kGold);
+        b.Ellipsoid({s * 0.5f, 0.2f, 0}, {0.04f, 0.04f, 0.04f}, 3, 6, kRed);
+      }
+      for (int k = 0; k < 3; ++k) Kettle(b, {-0.24f + 0.24f * static_cast<float>(k), 0.0f, 0}, 0.11f);
+      break;
+    }
+    case 5: {  // Gangsa: bronze keys over a carved wooden case.
+      b.Taper({0, -0.15f, 0}, {0.78f, 0.2f, 0.3f}, 0.9f, 0.8f, kRed);
+      b.Box({0, -0.05f, 0}, {0.8f, 0.02f, 0.3f}, kGold);
+      for (int k = 0; k < 7; ++k) {
+        const float x = -0.3f + 0.1f * static_cast<float>(k);
+        b.Box({x, 0.0f, 0}, {0.075f, 0.025f, 0.26f - 0.012f * static_cast<float>(k)}, kBronze);
+      }
+      for (float s : {-1.f, 1.f}) b.Frustum({s * 0.34f, -0.25f, 0}, {s * 0.34f, -0.34f, 0}, 0.05f, 0.05f, 6, kDarkWood);
+      break;
+    }
+    default: {  // Ceng-ceng: small cymbals on a turtle-shaped stand, a pair above.
+      b.Ellipsoid({0, -0.22f, 0}, {0.32f, 0.1f, 0.22f}, 4, 10, kLeaf);
+      b.Ellipsoid({0, -0.2f, 0.26f}, {0.07f, 0.06f, 0.08f}, 3, 8, kLeaf);
+      for (int k = 0; k < 4; ++k) {
+        const float x = -0.15f + 0.1f * static_cast<float>(k);
+        b.Frustum({x, -0.12f, 0}, {x, -0.09f, 0}, 0.07f, 0.04f, 10, kBronze);
+      }
+      for (float s : {-1.f, 1.f}) {
+        const Vec3 c{s * 0.14f, 0.16f, 0};
+        b.With(AtRot(c, 0, 0, s * 25.f), [&] {
+          b.Frustum({0, -0.02f, 0}, {0, 0.02f, 0}, 0.13f, 0.06f, 12, kBronze);
+          b.Ellipsoid({0, 0.03f, 0}, {0.04f, 0.03f, 0.04f}, 3, 6, kGold);
+          b.Frustum({0, 0.05f, 0}, {0, 0.12f, 0}, 0.015f, 0.015f, 4, kRed);
+        });
+      }
+      break;
+    }
+  }
+  return b.Build("gong_" + std::to_string(i));
+}
+
+// One lane, 1.3 wide and 1.2 tall: a red-and-white striped board on two posts.
+eng::MeshRef Barricade() {
+  MeshBuilder b;
+  for (float s : {-1.f, 1.f}) {
+    b.Box({s * 0.6f, 0.6f, 0}, {0.1f, 1.2f, 0.12f}, kDarkWood);
+    b.Box({s * 0.6f, 0.03f, 0}, {0.3f, 0.06f, 0.4f}, kDarkWood);
+  }
+  for (float y : {0.85f, 0.42f}) {
+    b.Box({0, y, 0}, {1.3f, 0.32f, 0.08f}, kWhite);
+    for (int k = 0; k < 5; ++k) {
+      const float x = -0.5f + 0.25f * static_cast<float>(k);
+      b.With(AtRot({x, y, 0}, 0, 0, 40), [&] { b.Box({0, 0, 0}, {0.1f, 0.4f, 0.1f}, kRed); });
+    }
+  }
+  b.Box({0, 1.17f, 0}, {1.32f, 0.06f, 0.14f}, kGold);
+  return b.Build("barricade");
+}
+
+// Every lane, 4.6 wide and 0.7 tall: a low wall of brick with a carved stone coping.
+eng::MeshRef LowWall() {
+  MeshBuilder b;
+  const int cols = 11;
+  for (int row = 0; row < 3; ++row)
+    for (int c = 0; c < cols + (row % 2); ++c) {
+      const float w = 4.6f / cols;
+      float x0 = -2.3f + w * static_cast<float>(c) - (row % 2 ? w * 0.5f : 0.f);
+      float x1 = x0 + w;
+      x0 = std::max(x0, -2.3f);
+      x1 = std::min(x1, 2.3f);
+      const float y = 0.1f + 0.17f * static_cast<float>(row);
+      const Color col = Shade(kBrick, 0.85f + 0.25f * Jitter(row * 31 + c, 7));
+      b.Box({(x0 + x1) * 0.5f, y, 0}, {x1 - x0 - 0.03f, 0.15f, 0.4f}, col);
+    }
+  b.Box({0, 0.6f, 0}, {4.7f, 0.1f, 0.46f}, kParas);
+  for (int k = 0; k < 9; ++k)
+    b.Taper({-2.0f + 0.5f * static_cast<float>(k), 0.68f, 0}, {0.22f, 0.06f, 0.3f}, 0.5f, 0.6f, kParas);
+  return b.Build("low_wall");
+}
+
+// Every lane: a carved beam with a woven lamak banner from y 1.4 to 2.6, on posts
+// standing outside the lanes.
+eng::MeshRef HighGate() {
+  MeshBuilder b;
+  for (float s : {-1.f, 1.f}) {
+    b.Box({s * 2.55f, 1.4f, 0}, {0.22f, 2.8f, 0.22f}, kDarkWood);
+    b.Taper({s * 2.55f, 0.1f, 0}, {0.4f, 0.2f, 0.4f}, 0.8f, 0.8f, kParas);
+    b.Frustum({s * 2.55f, 2.8f, 0}, {s * 2.55f, 3.1f, 0}, 0.14f, 0.f, 6, kGold);
+  }
+  b.Box({0, 2.5f, 0}, {5.3f, 0.2f, 0.25f}, kWood);
+  b.Box({0, 2.62f, 0}, {5.4f, 0.05f, 0.28f}, kGold);
+  // The banner: red with gold and white bands and a row of triangles.
+  b.Box({0, 1.95f, 0}, {4.6f, 0.9f, 0.06f}, kRed);
+  b.Box({0, 2.25f, 0}, {4.62f, 0.1f, 0.08f}, kGold);
+  b.Box({0, 1.72f, 0}, {4.62f, 0.06f, 0.08f}, kWhite);
+  for (int k = 0; k < 12; ++k) {
+    const float x = -2.1f + 0.382f * static_cast<float>(k);
+    b.With(At({x, 1.5f, 0}), [&] {
+      b.Extrude({{-0.17f, 0.12f}, {0.17f, 0.12f}, {0.f, -0.09f}}, 0.07f, k % 2 ? kGold : kWhite);
+    });
+    b.Ellipsoid({x, 1.98f, 0.03f}, {0.08f, 0.08f, 0.03f}, 3, 6, k % 2 ? kWhite : kGold);
+  }
+  return b.Build("high_gate");
+}
+
+// A flaming coconut: a brown husk leading along +z with fire streaming behind it.
+eng::MeshRef Missile() {
+  MeshBuilder b;
+  b.Ellipsoid({0, 0, 0.05f}, {0.24f, 0.22f, 0.26f}, 5, 10, kCoconut);
+  for (int k = 0; k < 3; ++k)
+    b.Ellipsoid({(static_cast<float>(k) - 1) * 0.07f, 0.05f, 0.3f}, {0.03f, 0.03f, 0.02f}, 2, 5, kBlack);
+  for (int k = 0; k < 7; ++k) {
+    const float a = 6.2831853f * static_cast<float>(k) / 7.f;
+    const Vec3 root{std::cos(a) * 0.14f, std::sin(a) * 0.14f, -0.1f};
+    b.Frustum(root, root + Vec3{std::cos(a) * 0.08f, std::sin(a) * 0.08f + 0.06f, -0.45f - 0.15f * Jitter(k, 8)},
+              0.11f, 0.f, 5, k % 2 ? kOrange : kFlame);
+  }
+  b.Frustum({0, 0, -0.12f}, {0, 0.05f, -0.75f}, 0.16f, 0.f, 6, kYellow);
+  return b.Build("missile");
+}
+
+// A clay pot flung down the lane: terracotta, a white painted band, mouth trailing.
+eng::MeshRef Bullet() {
+  MeshBuilder b;
+  b.Ellipsoid({0, 0, 0.04f}, {0.24f, 0.24f, 0.27f}, 6, 12, kTerracotta);
+  b.Frustum({0, 0, 0.0f}, {0, 0, 0.06f}, 0.25f, 0.25f, 12, kWhite, false);
+  b.Frustum({0, 0, -0.2f}, {0, 0, -0.3f}, 0.12f, 0.14f, 10, Shade(kTerracotta, 0.85f));
+  b.Frustum({0, 0, -0.3f}, {0, 0, -0.33f}, 0.17f, 0.17f, 10, Shade(kTerracotta, 0.7f));
+  // Puffs of dust trailing the throw.
+  for (int k = 0; k < 3; ++k)
+    b.Ellipsoid({0.05f * static_cast<float>(k - 1), 0.03f * static_cast<float>(k), -0.42f - 0.14f * static_cast<float>(k)},
+                {0.09f - 0.02f * static_cast<float>(k), 0.08f - 0.02f * static_cast<float>(k), 0.07f}, 3, 6,
+                Shade(kParas, 1.1f - 0.1f * static_cast<float>(k)));
+  return b.Build("bullet");
+}
+
+// The street: asphalt 4.8 wide from z 0 to 18, dashed lane lines, stone kerbs.
+eng::MeshRef Road() {
+  MeshBuilder b;
+  b.Box({0, -0.05f, 9}, {4.8f, 0.1f, 18}, kAsphalt);
+  for (float s : {-1.f, 1.f}) {
+    for (int k = 0; k < 6; ++k)
+      b.Box({s * 2.3f, 0.02f, 1.5f + 3.f * static_cast<float>(k)}, {0.2f, 0.06f, 2.9f},
+            k % 2 ? kKerb : Shade(kKerb, 0.75f));
+    for (int k = 0; k < 4; ++k)
+      b.Box({s * 0.75f, 0.005f, 2.25f + 4.5f * static_cast<float>(k)}, {0.1f, 0.012f, 2.2f}, kWhite);
+  }
+  return b.Build("road");
+}
+
+// Land beside the street, 18 long: dirt verges, then grass with darker patches.
+eng::MeshRef Ground() {
+  MeshBuilder b;
+  b.Box({0, -0.1f, 9}, {60, 0.2f, 18}, kGrass);
+  for (float s : {-1.f, 1.f}) {
+    b.Box({s * 3.3f, 0.0f, 9}, {1.8f, 0.02f, 18}, kDirt);
+    for (int k = 0; k < 5; ++k) {
+      const float x = s * (6.f + 18.f * Jitter(k, s > 0 ? 9 : 10));
+      const float z = 1.5f + 15.f * Jitter(k, s > 0 ? 11 : 12);
+      b.Box({x, 0.005f, z}, {2.5f + 2.f * Jitter(k, 13), 0.02f, 2.f + 1.5f * Jitter(k, 14)}, Shade(kGrass, 0.82f));
+    }
+  }
+  return b.Build("ground");
+}
+
+// A penjor: a tall bamboo pole bending over the street (towards +x) with yellow janur
+// fringes and a hanging sampian ornament at its tip.
+eng::MeshRef Penjor() {
+  MeshBuilder b;
+  b.Taper({0, 0.2f, 0}, {0.5f, 0.4f, 0.5f}, 0.8f, 0.8f, kJanur);  // the little offering shrine at its foot
+  b.Box({0, 0.55f, 0}, {0.35f, 0.3f, 0.3f}, kWood);
+  b.Taper({0, 0.78f, 0}, {0.5f, 0.16f, 0.45f}, 0.5f, 0.5f, kThatch);
+  const int n = 10;
+  auto at = [](float t) {  // straight up, then arching over
+    const float bend = t * t * t;
+    return Vec3{bend * 1.7f, 5.6f * t - bend * 0.9f, 0};
+  };
+  for (int i = 0; i < n; ++i) {
+    const float t0 = static_cast<float>(i) / n, t1 = static_cast<float>(i + 1) / n;
+    const Vec3 p0 = at(t0), p1 = at(t1);
+    b.Frustum(p0, p1, 0.09f - 0.06f * t0, 0.09f - 0.06f * t1, 6, i % 3 == 2 ? Shade(kBamboo, 0.8f) : kBamboo);
+    if (i >= 2) {
+      // Janur fringe hanging from the pole, longer towards the tip.
+      for (float s : {-1.f, 1.f})
+        b.Frustum(p1, p1 + Vec3{0.04f, -0.35f - 0.3f * t1, s * 0.08f}, 0.05f, 0.f, 4, kJanur);
+    }
+  }
+  const Vec3 tip = at(1.f);
+  b.Frustum(tip, tip + Vec3{0, -0.5f, 0}, 0.015f, 0.015f, 4, kJanur);
+  b.Frustum(tip + Vec3{0, -0.5f, 0}, tip + Vec3{0, -1.1f, 0}, 0.22f, 0.02f, 8, kJanur);
+  b.Ellipsoid(tip + Vec3{0, -0.5f, 0}, {0.12f, 0.08f, 0.12f}, 3, 8, kRed);
+  for (int k = 0; k < 3; ++k)
+    b.Frustum(tip + Vec3{0, -1.1f - 0.15f * static_cast<float>(k), 0},
+              tip + Vec3{0, -1.3f - 0.15f * static_cast<float>(k), 0}, 0.06f, 0.f, 5, k % 2 ? kWhite : kGold);
+  return b.Build("penjor");
+}
+
+// One half of a candi bentar, the split gate: a stepped brick tower with grey stone
+// mouldings, its cut face towards +x (the street at yaw 0).
+eng::MeshRef SplitGate() {
+  MeshBuilder b;
+  b.Box({0, 0.25f, 0}, {1.7f, 0.5f, 1.8f}, kParas);
+  b.Box({0.2f, 0.12f, 1.2f}, {1.2f, 0.24f, 0.6f}, kParas);  // steps
+  const float tiers[][3] = {{0.5f, 2.0f, 1.6f}, {2.0f, 0.25f, 1.7f}, {2.25f, 1.0f, 1.3f}, {3.25f, 0.2f, 1.4f},
+                            {3.45f, 0.8f, 1.0f}, {4.25f, 0.15f, 1.1f}, {4.4f, 0.6f, 0.7f}, {5.0f, 0.12f, 0.8f}};
+  int k = 0;
+  for (const auto& t : tiers) {
+    const bool moulding = k % 2 == 1;
+    const float w = t[2];
+    // Flush with the cut face at +x: the tower steps in from the outside only.
+    b.Box({0.8f - w * 0.5f, t[0] + t[1] * 0.5f, 0}, {w, t[1], w * 1.05f}, moulding ? kParas : kBrick);
+    if (!moulding) {
+      for (float z : {-1.f, 1.f})
+        b.Box({0.8f - w * 0.5f, t[0] + t[1] * 0.5f, z * w * 0.53f}, {w * 0.5f, t[1] * 0.6f, 0.04f}, Shade(kBrick, 0.8f));
+    }
+    ++k;
+  }
+  b.Frustum({0.45f, 5.12f, 0}, {0.45f, 5.7f, 0}, 0.25f, 0.f, 6, kParas);
+  b.Box({0.8f - 0.8f, 0.9f, 0.86f}, {0.5f, 0.9f, 0.1f}, kParas);  // carved panel
+  return b.Build("split_gate");
+}
+
+// A thatched shrine: stone plinth, red-and-gold posts, a black ijuk roof, a yellow
+// cloth, offerings on its shelf; front towards +z.
+eng::MeshRef Shrine() {
+  MeshBuilder b;
+  b.Taper({0, 0.3f, 0}, {1.5f, 0.6f, 1.5f}, 0.9f, 0.9f, kParas);
+  b.Box({0, 0.65f, 0}, {1.2f, 0.1f, 1.2f}, kBrick);
+  for (float x : {-0.5f, 0.5f})
+    for (float z : {-0.5f, 0.5f}) b.Box({x, 1.2f, z}, {0.1f, 1.0f, 0.1f}, kRed);
+  b.Box({0, 1.05f, 0}, {1.1f, 0.08f, 1.1f}, kWood);
+  b.Box({0, 1.72f, 0}, {1.25f, 0.08f, 1.25f}, kGold);
+  b.Taper({0, 2.1f, 0}, {1.8f, 0.7f, 1.8f}, 0.15f, 0.15f, kThatch);
+  b.Frustum({0, 2.45f, 0}, {0, 2.8f, 0}, 0.12f, 0.f, 6, kGold);
+  b.Box({0, 0.95f, 0.56f}, {1.1f, 0.25f, 0.02f}, kYellow);  // the cloth
+  for (int k = 0; k < 3; ++k) {
+    const float x = -0.3f + 0.3f * static_cast<float>(k);
+    b.Box({x, 1.13f, 0.2f}, {0.16f, 0.06f, 0.16f}, kJanur);  // canang offerings
+    b.Ellipsoid({x, 1.18f, 0.2f}, {0.05f, 0.04f, 0.05f}, 2, 6, k == 1 ? kRed : kFlower);
+  }
+  return b.Build("shrine");
+}
+
+// A frangipani tree: a grey crooked trunk, leaf clusters with white-and-yellow flowers.
+eng::MeshRef Tree() {
+  MeshBuilder b;
+  const Color bark{0.55f, 0.5f, 0.45f};
+  b.Frustum({0, 0, 0}, {0.1f, 1.6f, 0}, 0.22f, 0.15f, 7, bark);
+  const Vec3 fork{0.1f, 1.6f, 0};
+  for (int k = 0; k < 4; ++k) {
+    const float a = 6.2831853f * (static_cast<float>(k) + 0.3f) / 4.f;
+    const Vec3 mid = fork + Vec3{std::cos(a) * 0.7f, 0.8f, std::sin(a) * 0.7f};
+    const Vec3 end = mid + Vec3{std::cos(a) * 0.5f, 0.7f, std::sin(a) * 0.5f};
+    b.Frustum(fork, mid, 0.13f, 0.09f, 6, bark);
+    b.Frustum(mid, end, 0.09f, 0.06f, 6, bark);
+    b.Ellipsoid(end + Vec3{0, 0.15f, 0}, {0.75f, 0.45f, 0.75f}, 4, 8, k % 2 ? kLeaf : kDarkLeaf);
+    for (int f = 0; f < 5; ++f) {
+      const float fa = 6.2831853f * Jitter(k * 7 + f, 15);
+      const Vec3 p = end + Vec3{std::cos(fa) * 0.55f, 0.35f + 0.15f * Jitter(k * 7 + f, 16), std::sin(fa) * 0.55f};
+      b.Ellipsoid(p, {0.11f, 0.05f, 0.11f}, 2, 5, kFlower);
+      b.Ellipsoid(p + Vec3{0, 0.03f, 0}, {0.04f, 0.03f, 0.04f}, 2, 5, kFlowerHeart);
+    }
+  }
+  b.Ellipsoid(fork + Vec3{0, 1.9f, 0}, {0.8f, 0.5f, 0.8f}, 4, 8, kLeaf);
+  return b.Build("tree");
+}
+
+const std::map<std::string, std::function<eng::MeshRef()>>& Makers() {
+  static const std::map<std::string, std::function<eng::MeshRef()>> makers = [] {
+    std::map<std::string, std::function<eng::MeshRef()>> m{
+        {"barong", Barong},         {"celuluk", Celuluk},   {"villager", Villager},
+        {"coin", Coin},             {"barricade", Barricade}, {"low_wall", LowWall},
+        {"high_gate", HighGate},    {"missile", Missile},   {"bullet", Bullet},
+        {"road", Road},             {"ground", Ground},     {"penjor", Penjor},
+        {"split_gate", SplitGate},  {"shrine", Shrine},     {"tree", Tree},
+        {"cube", [] { return Cube("cube"); }}, {"sphere", [] { return Sphere("sphere"); }},
+    };
+    for (int i = 0; i < 7; ++i) m["gong_" + std::to_string(i)] = [i] { return Gong(i); };
+    return m;
+  }();
+  return makers;
+}
+
+}  // namespace
 
 eng::MeshRef GetMesh(const std::string& name) {
   static std::mutex mu;
   static std::map<std::string, eng::MeshRef> cache;
   std::lock_guard lock(mu);
   auto& slot = cache[name];
-  if (!slot) slot = MakeCube(name);
+  if (!slot) {
+    auto it = Makers().find(name);
+    if (it != Makers().end()) {
+      slot = it->second();
+    } else {
+      LOG_WARN("no mesh named '", name, "': drawn as a cube (add it to content/art/meshes.cpp)");
+      slot = Cube(name);
+    }
+  }
   return slot;
 }
 

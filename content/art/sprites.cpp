@@ -1,23 +1,220 @@
+// The interface's pictures, drawn in code: flat shapes with smooth edges for the HUD,
+// and the gamelan pieces and Barong's mask rendered from their own meshes, so the
+// information panel shows exactly what the player picked up.
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <mutex>
 
 #include "content/art/library.h"
+#include "content/art/palette.h"
+#include "engine/core/log.h"
 
 namespace content::art {
+
+namespace {
+
+using eng::Color;
+using eng::Vec3;
+
+struct Canvas {
+  int w, h;
+  std::vector<float> px;  // straight RGBA
+  Canvas(int w_, int h_) : w(w_), h(h_), px(static_cast<size_t>(w_) * h_ * 4, 0.f) {}
+  // Source-over with coverage `a` (0..1).
+  void Blend(int x, int y, Color c, float a) {
+    if (x < 0 || y < 0 || x >= w || y >= h || a <= 0) return;
+    float* d = &px[(static_cast<size_t>(y) * w + x) * 4];
+    const float sa = c.a * std::min(a, 1.f), da = d[3] * (1 - sa), oa = sa + da;
+    if (oa <= 0) return;
+    d[0] = (c.r * sa + d[0] * da) / oa;
+    d[1] = (c.g * sa + d[1] * da) / oa;
+    d[2] = (c.b * sa + d[2] * da) / oa;
+    d[3] = oa;
+  }
+  // Fills where the signed distance sd(x, y) < 0, anti-aliased over one pixel.
+  template <class F>
+  void Fill(F sd, Color c) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const float d = sd(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+        Blend(x, y, c, std::clamp(0.5f - d, 0.f, 1.f));
+      }
+  }
+  eng::SpriteRef Done(const std::string& name) const {
+    auto s = std::make_shared<eng::Sprite>();
+    s->name = name;
+    s->width = w;
+    s->height = h;
+    s->rgba.resize(px.size());
+    for (size_t i = 0; i < px.size(); ++i)
+      s->rgba[i] = static_cast<uint8_t>(std::lround(std::clamp(px[i], 0.f, 1.f) * 255.f));
+    return s;
+  }
+};
+
+float RoundRect(float x, float y, float cx, float cy, float hw, float hh, float r) {
+  const float qx = std::fabs(x - cx) - (hw - r), qy = std::fabs(y - cy) - (hh - r);
+  const float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - r;
+}
+
+float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+
+// A heater shield: straight top, sides curving into a point at the bottom.
+float ShieldShape(float x, float y, float size, float inset) {
+  const float u = (x / size - 0.5f) * 2.f, v = y / size;  // u -1..1 across, v 0 top .. 1 bottom
+  const float top = 0.1f + inset, bottom = 0.94f - inset;
+  const float halfW = (v < 0.5f ? 0.82f : 0.82f * std::sqrt(std::max(0.f, 1.f - std::pow((v - 0.5f) / 0.44f, 2.f)))) - inset;
+  const float dx = std::fabs(u) - halfW, dy = std::max(top - v, v - bottom);
+  return std::max(dx, dy) * size * 0.5f;
+}
+
+eng::SpriteRef Shield(const std::string& name, Color fill) {
+  const int n = 128;
+  Canvas c(n, n);
+  const float s = static_cast<float>(n);
+  c.Fill([&](float x, float y) { return ShieldShape(x, y, s, 0.f); }, palette::kWhite);
+  c.Fill([&](float x, float y) { return ShieldShape(x, y, s, 0.07f); }, fill);
+  const Color light{std::min(fill.r * 1.35f, 1.f), std::min(fill.g * 1.35f, 1.f), std::min(fill.b * 1.35f, 1.f)};
+  c.Fill([&](float x, float y) { return std::max(ShieldShape(x, y, s, 0.07f), x - s * 0.5f); }, light);
+  // A golden flower of the feast in the middle.
+  for (int k = 0; k < 5; ++k) {
+    const float a = 6.2831853f * static_cast<float>(k) / 5.f - 1.5708f;
+    c.Fill([&](float x, float y) { return Circle(x, y, s * 0.5f + std::cos(a) * s * 0.1f, s * 0.45f + std::sin(a) * s * 0.1f, s * 0.085f); },
+           palette::kGold);
+  }
+  c.Fill([&](float x, float y) { return Circle(x, y, s * 0.5f, s * 0.45f, s * 0.06f); }, palette::kWhite);
+  return c.Done(name);
+}
+
+eng::SpriteRef Rounded(const std::string& name, int n, float radius, bool shaded) {
+  Canvas c(n, n);
+  const float s = static_cast<float>(n);
+  c.Fill([&](float x, float y) { return RoundRect(x, y, s * 0.5f, s * 0.5f, s * 0.5f - 1, s * 0.5f - 1, radius); },
+         {1, 1, 1, 1});
+  if (shaded) {
+    // A button's lower edge a little darker, so it reads as pressable under any tint.
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        float* d = &c.px[(static_cast<size_t>(y) * n + x) * 4];
+        const float k = y > n * 3 / 4 ? 0.82f : 1.f;
+        d[0] *= k;
+        d[1] *= k;
+        d[2] *= k;
+      }
+  }
+  return c.Done(name);
+}
+
+// A software rasteriser for mesh portraits: orthographic, depth-tested, lit like the
+// game's sun, four samples a pixel.
+eng::SpriteRef Portrait(const std::string& name, const eng::MeshRef& mesh, eng::Quat view, int n,
+                        float zoomY0 = -1e9f) {
+  const int ss = 2, N = n * ss;
+  std::vector<Vec3> p(mesh->positions.size());
+  Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+  const eng::Quat inv = view.Inverse();
+  for (size_t i = 0; i < p.size(); ++i) {
+    p[i] = inv * mesh->positions[i];
+    if (mesh->positions[i].y < zoomY0) continue;
+    lo = {std::min(lo.x, p[i].x), std::min(lo.y, p[i].y), std::min(lo.z, p[i].z)};
+    hi = {std::max(hi.x, p[i].x), std::max(hi.y, p[i].y), std::max(hi.z, p[i].z)};
+  }
+  const float span = std::max(hi.x - lo.x, hi.y - lo.y) * 1.08f;
+  const float cx = (lo.x + hi.x) * 0.5f, cy = (lo.y + hi.y) * 0.5f;
+  auto toPx = [&](Vec3 v) {
+    return Vec3{(v.x - cx) / span * N + N * 0.5f, (cy - v.y) / span * N + N * 0.5f, v.z};
+  };
+  std::vector<float> depth(static_cast<size_t>(N) * N, 1e9f);
+  std::vector<Color> color(static_cast<size_t>(N) * N, Color{0, 0, 0, 0});
+  const Vec3 toSun = inv * Vec3{0.45f, 0.7f, -0.55f}.Normalized();
+  const Vec3 viewSun{-0.4f, 0.6f, -0.7f};  // light from the viewer's upper left
+  (void)toSun;
+  for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
+    const uint32_t ia = mesh->indices[t], ib = mesh->indices[t + 1], ic = mesh->indices[t + 2];
+    const Vec3 a = toPx(p[ia]), b = toPx(p[ib]), c = toPx(p[ic]);
+    const Vec3 nrm = (inv * mesh->normals[ia]).Normalized();
+    if (nrm.z > 0.05f) continue;  // faces away from the viewer (who looks along +z)
+    const float lit = 0.55f + 0.55f * std::max(0.f, eng::Dot(nrm, viewSun.Normalized()));
+    const Color base = mesh->colors[ia];
+    const Color col{std::min(base.r * lit, 1.f), std::min(base.g * lit, 1.f), std::min(base.b * lit, 1.f), 1};
+    const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (std::fabs(area) < 1e-6f) continue;
+    const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+    const int x1 = std::min(N - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+    const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+    const int y1 = std::min(N - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+        const float w0 = ((b.x - px) * (c.y - py) - (b.y - py) * (c.x - px)) / area;
+        const float w1 = ((c.x - px) * (a.y - py) - (c.y - py) * (a.x - px)) / area;
+        const float w2 = 1.f - w0 - w1;
+        if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+        const float z = w0 * a.z + w1 * b.z + w2 * c.z;
+        const size_t k = static_cast<size_t>(y) * N + x;
+        if (z < depth[k]) {
+          depth[k] = z;
+          color[k] = col;
+        }
+      }
+  }
+  Canvas out(n, n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float r = 0, g = 0, bl = 0, al = 0;
+      for (int j = 0; j < ss; ++j)
+        for (int i = 0; i < ss; ++i) {
+          const Color& c = color[static_cast<size_t>(y * ss + j) * N + (x * ss + i)];
+          r += c.r * c.a;
+          g += c.g * c.a;
+          bl += c.b * c.a;
+          al += c.a;
+        }
+      float* d = &out.px[(static_cast<size_t>(y) * n + x) * 4];
+      if (al > 0) {
+        d[0] = r / al;
+        d[1] = g / al;
+        d[2] = bl / al;
+      }
+      d[3] = al / (ss * ss);
+    }
+  return out.Done(name);
+}
+
+eng::SpriteRef Make(const std::string& name) {
+  if (name == "shield_green") return Shield(name, {0.15f, 0.65f, 0.3f});
+  if (name == "shield_blue") return Shield(name, {0.15f, 0.4f, 0.85f});
+  if (name == "panel") return Rounded(name, 64, 16, false);
+  if (name == "button") return Rounded(name, 64, 16, true);
+  if (name == "slider_fill") return Rounded(name, 64, 16, false);
+  if (name == "life") {
+    // Barong's mask, seen from the front: his head above the shoulders.
+    return Portrait(name, GetMesh("barong"), eng::Quat::Euler(0, 180, 0), 96, 0.75f);
+  }
+  if (name.size() == 6 && name.rfind("gong_", 0) == 0 && name[5] >= '0' && name[5] <= '6')
+    return Portrait(name, GetMesh(name), eng::Quat::Euler(15, 160, 0), 128);
+  if (name != "white") LOG_WARN("no sprite named '", name, "': drawn white (add it to content/art/sprites.cpp)");
+  Canvas c(8, 8);
+  c.Fill([](float, float) { return -1.f; }, {1, 1, 1, 1});
+  return c.Done(name);
+}
+
+}  // namespace
 
 eng::SpriteRef GetSprite(const std::string& name) {
   static std::mutex mu;
   static std::map<std::string, eng::SpriteRef> cache;
-  std::lock_guard lock(mu);
-  auto& slot = cache[name];
-  if (!slot) {
-    auto s = std::make_shared<eng::Sprite>();
-    s->name = name;
-    s->width = s->height = 8;
-    s->rgba.assign(8 * 8 * 4, 255);
-    slot = s;
+  {
+    std::lock_guard lock(mu);
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
   }
-  return slot;
+  // Built outside the lock: a portrait asks for its mesh, which has its own.
+  eng::SpriteRef made = Make(name);
+  std::lock_guard lock(mu);
+  auto [it, fresh] = cache.emplace(name, made);
+  return it->second;
 }
 
 }  // namespace content::art

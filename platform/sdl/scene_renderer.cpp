@@ -111,11 +111,14 @@ out vec4 oColor;
 void main() {
   vec3 ray = normalize(uFwd + uRight * vNdc.x + uUp * vNdc.y);
   float h = clamp(ray.y, 0.0, 1.0);
+  // Below the horizon: far fields in the haze, not more sky.
+  vec3 field = vec3(0.55, 0.6, 0.38);
   vec3 horizon = vec3(0.98, 0.84, 0.66);
   vec3 mid = vec3(0.62, 0.76, 0.92);
   vec3 zenith = vec3(0.30, 0.52, 0.86);
   vec3 c = mix(horizon, mid, smoothstep(0.0, 0.18, h));
   c = mix(c, zenith, smoothstep(0.18, 0.7, h));
+  c = mix(c, field, smoothstep(0.0, -0.25, ray.y));
   float s = max(dot(ray, uSun), 0.0);
   c += vec3(1.0, 0.7, 0.4) * (pow(s, 24.0) * 0.35 + pow(s, 400.0) * 0.8);
   oColor = vec4(c, 1.0);

@@ -1,0 +1,160 @@
+#include "content/art/shapes.h"
+
+#include <cmath>
+#include <memory>
+
+namespace content::art {
+
+using eng::Vec2;
+using eng::Vec3;
+
+void MeshBuilder::Tri(Vec3 a, Vec3 b, Vec3 c, eng::Color col, Vec3 outward) {
+  a = xf.Point(a);
+  b = xf.Point(b);
+  c = xf.Point(c);
+  const Vec3 out = xf.Dir(outward);
+  Vec3 n = eng::Cross(b - a, c - a);
+  if (n.SqrLength() < 1e-14f) return;  // degenerate: nothing to see
+  if (eng::Dot(n, out) < 0) {
+    std::swap(b, c);
+    n = -n;
+  }
+  n = n.Normalized();
+  const auto base = static_cast<uint32_t>(mesh_.positions.size());
+  for (const Vec3& p : {a, b, c}) {
+    mesh_.positions.push_back(p);
+    mesh_.normals.push_back(n);
+    mesh_.colors.push_back(col);
+  }
+  mesh_.indices.insert(mesh_.indices.end(), {base, base + 1, base + 2});
+}
+
+void MeshBuilder::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, eng::Color col, Vec3 outward) {
+  Tri(a, b, c, col, outward);
+  Tri(a, c, d, col, outward);
+}
+
+void MeshBuilder::Box(Vec3 c, Vec3 s, eng::Color col) { Taper(c, s, 1.f, 1.f, col); }
+
+void MeshBuilder::Taper(Vec3 c, Vec3 s, float tx, float tz, eng::Color col) {
+  const Vec3 h = s * 0.5f;
+  auto P = [&](float x, float y, float z) {
+    const float kx = y > 0 ? tx : 1.f, kz = y > 0 ? tz : 1.f;
+    return c + Vec3{x * h.x * kx, y * h.y, z * h.z * kz};
+  };
+  const Vec3 bottom[4] = {P(-1, -1, -1), P(1, -1, -1), P(1, -1, 1), P(-1, -1, 1)};
+  const Vec3 top[4] = {P(-1, 1, -1), P(1, 1, -1), P(1, 1, 1), P(-1, 1, 1)};
+  Quad(bottom[0], bottom[1], bottom[2], bottom[3], col, {0, -1, 0});
+  Quad(top[0], top[1], top[2], top[3], col, {0, 1, 0});
+  for (int i = 0; i < 4; ++i) {
+    const int j = (i + 1) % 4;
+    const Vec3 mid = (bottom[i] + bottom[j] + top[i] + top[j]) * 0.25f;
+    Vec3 out = mid - c;
+    out.y = 0;
+    Quad(bottom[i], bottom[j], top[j], top[i], col, out);
+  }
+}
+
+void MeshBuilder::Frustum(Vec3 from, Vec3 to, float r0, float r1, int seg, eng::Color col, bool caps) {
+  const Vec3 axis = (to - from).Normalized();
+  if (axis.SqrLength() == 0 || seg < 3) return;
+  const Vec3 helper = std::fabs(axis.y) < 0.9f ? Vec3::Up() : Vec3::Right();
+  const Vec3 u = eng::Cross(helper, axis).Normalized();
+  const Vec3 v = eng::Cross(axis, u);
+  auto ring = [&](Vec3 c, float r, int i) {
+    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(seg);
+    return c + (u * std::cos(a) + v * std::sin(a)) * r;
+  };
+  for (int i = 0; i < seg; ++i) {
+    const float am = 6.2831853f * (static_cast<float>(i) + 0.5f) / static_cast<float>(seg);
+    const Vec3 out = u * std::cos(am) + v * std::sin(am);
+    const Vec3 a = ring(from, r0, i), b = ring(from, r0, i + 1), c = ring(to, r1, i + 1), d = ring(to, r1, i);
+    if (r0 > 0) Tri(a, b, c, col, out);
+    if (r1 > 0) Tri(a, c, d, col, out);
+    if (caps && r0 > 0) Tri(from, a, b, col, -axis);
+    if (caps && r1 > 0) Tri(to, d, c, col, axis);
+  }
+}
+
+void MeshBuilder::Ellipsoid(Vec3 c, Vec3 r, int rings, int seg, eng::Color col) {
+  auto P = [&](int ring, int s) {
+    const float th = 3.14159265f * static_cast<float>(ring) / static_cast<float>(rings);
+    const float ph = 6.2831853f * static_cast<float>(s) / static_cast<float>(seg);
+    return c + Vec3{std::sin(th) * std::cos(ph) * r.x, std::cos(th) * r.y, std::sin(th) * std::sin(ph) * r.z};
+  };
+  for (int i = 0; i < rings; ++i)
+    for (int s = 0; s < seg; ++s) {
+      const Vec3 a = P(i, s), b = P(i, s + 1), d = P(i + 1, s + 1), e = P(i + 1, s);
+      const Vec3 out = (a + b + d + e) * 0.25f - c;
+      if (i > 0) Tri(a, b, d, col, out);
+      if (i < rings - 1) Tri(a, d, e, col, out);
+    }
+}
+
+namespace {
+
+float Cross2(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+bool InTri(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+  const float d1 = Cross2(a, b, p), d2 = Cross2(b, c, p), d3 = Cross2(c, a, p);
+  return d1 >= 0 && d2 >= 0 && d3 >= 0;
+}
+
+// Ear clipping of a simple polygon given counter-clockwise.
+std::vector<int> Triangulate(const std::vector<Vec2>& p) {
+  std::vector<int> idx(p.size()), out;
+  for (size_t i = 0; i < p.size(); ++i) idx[i] = static_cast<int>(i);
+  int guard = 0;
+  while (idx.size() > 3 && guard++ < 10000) {
+    bool clipped = false;
+    for (size_t i = 0; i < idx.size(); ++i) {
+      const int a = idx[(i + idx.size() - 1) % idx.size()], b = idx[i], c = idx[(i + 1) % idx.size()];
+      if (Cross2(p[a], p[b], p[c]) <= 0) continue;  // reflex
+      bool inside = false;
+      for (int k : idx)
+        if (k != a && k != b && k != c && InTri(p[k], p[a], p[b], p[c])) inside = true;
+      if (inside) continue;
+      out.insert(out.end(), {a, b, c});
+      idx.erase(idx.begin() + static_cast<long>(i));
+      clipped = true;
+      break;
+    }
+    if (!clipped) break;  // not simple: stop rather than loop
+  }
+  if (idx.size() == 3) out.insert(out.end(), {idx[0], idx[1], idx[2]});
+  return out;
+}
+
+}  // namespace
+
+void MeshBuilder::Extrude(const std::vector<Vec2>& outline, float depth, eng::Color col) {
+  if (outline.size() < 3) return;
+  std::vector<Vec2> p = outline;
+  float area = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const Vec2 a = p[i], b = p[(i + 1) % p.size()];
+    area += a.x * b.y - b.x * a.y;
+  }
+  if (area < 0) std::reverse(p.begin(), p.end());
+  const float hz = depth * 0.5f;
+  const std::vector<int> tris = Triangulate(p);
+  for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+    const Vec2 a = p[static_cast<size_t>(tris[i])], b = p[static_cast<size_t>(tris[i + 1])],
+               c = p[static_cast<size_t>(tris[i + 2])];
+    Tri({a.x, a.y, hz}, {b.x, b.y, hz}, {c.x, c.y, hz}, col, {0, 0, 1});
+    Tri({a.x, a.y, -hz}, {b.x, b.y, -hz}, {c.x, c.y, -hz}, col, {0, 0, -1});
+  }
+  for (size_t i = 0; i < p.size(); ++i) {
+    const Vec2 a = p[i], b = p[(i + 1) % p.size()];
+    const Vec3 out{b.y - a.y, -(b.x - a.x), 0};  // right of a counter-clockwise edge
+    Quad({a.x, a.y, -hz}, {b.x, b.y, -hz}, {b.x, b.y, hz}, {a.x, a.y, hz}, col, out);
+  }
+}
+
+eng::MeshRef MeshBuilder::Build(const std::string& name) {
+  auto m = std::make_shared<eng::Mesh>(mesh_);
+  m->name = name;
+  return m;
+}
+
+}  // namespace content::art

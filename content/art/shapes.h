@@ -1,0 +1,68 @@
+#pragma once
+// A small kit for building low-poly meshes in code: boxes, frustums (cylinders and
+// cones), ellipsoids and extruded outlines, each in one flat colour, placed through a
+// transform the caller sets. Faces are flat shaded and wound counter-clockwise seen from
+// outside (the runtime's convention), whatever the transform does.
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/render.h"
+
+namespace content::art {
+
+struct Xf {
+  eng::Vec3 pos{};
+  eng::Quat rot{};
+  eng::Vec3 scale = eng::Vec3::One();
+  eng::Vec3 Point(eng::Vec3 p) const { return pos + rot * eng::Scale(scale, p); }
+  eng::Vec3 Dir(eng::Vec3 d) const {
+    auto inv = [](float s) { return s != 0.f ? 1.f / s : 0.f; };
+    return rot * eng::Vec3{d.x * inv(scale.x), d.y * inv(scale.y), d.z * inv(scale.z)};
+  }
+  Xf Then(const Xf& child) const {  // child placed inside this frame
+    return {Point(child.pos), (rot * child.rot).Normalized(), eng::Scale(scale, child.scale)};
+  }
+};
+
+// Shorthands for frames.
+inline Xf At(eng::Vec3 p) { return {p, {}, eng::Vec3::One()}; }
+inline Xf AtRot(eng::Vec3 p, float xDeg, float yDeg, float zDeg) {
+  return {p, eng::Quat::Euler(xDeg, yDeg, zDeg), eng::Vec3::One()};
+}
+
+class MeshBuilder {
+ public:
+  Xf xf;  // applied to everything added
+
+  // A triangle turned so that its face looks along `outward` (in local space).
+  void Tri(eng::Vec3 a, eng::Vec3 b, eng::Vec3 c, eng::Color col, eng::Vec3 outward);
+  void Quad(eng::Vec3 a, eng::Vec3 b, eng::Vec3 c, eng::Vec3 d, eng::Color col, eng::Vec3 outward);
+
+  void Box(eng::Vec3 center, eng::Vec3 size, eng::Color col);
+  // A box whose top face is narrowed to `topScale` of the bottom (plinths, roofs).
+  void Taper(eng::Vec3 center, eng::Vec3 size, float topScaleX, float topScaleZ, eng::Color col);
+  // A cylinder, cone or truncated cone from `from` to `to`.
+  void Frustum(eng::Vec3 from, eng::Vec3 to, float r0, float r1, int segments, eng::Color col,
+               bool caps = true);
+  void Ellipsoid(eng::Vec3 center, eng::Vec3 radii, int rings, int segments, eng::Color col);
+  // An outline in the local xy plane extruded along z over `depth`, centred on z = 0.
+  void Extrude(const std::vector<eng::Vec2>& outline, float depth, eng::Color col);
+
+  // Runs f with `frame` applied inside the current transform.
+  template <class F>
+  void With(const Xf& frame, F f) {
+    Xf saved = xf;
+    xf = xf.Then(frame);
+    f();
+    xf = saved;
+  }
+
+  size_t triangles() const { return mesh_.indices.size() / 3; }
+  eng::MeshRef Build(const std::string& name);
+
+ private:
+  eng::Mesh mesh_;
+};
+
+}  // namespace content::art
