@@ -4,11 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 
 #include "content/scenes.h"
+#include "content/track_content.h"
 #include "engine/core/engine.h"
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
@@ -46,13 +48,15 @@ class GameplayRun {
     dir_ = mkdtemp(tmpl);
     engine_.prefs.Open(dir_);
     engine_.prefs.SetFloat("tutorial", 6);
+    engine_.prefs.SetFloat("gong", 7);  // past the seven presented pieces: no panel pauses the run
     engine_.prefs.Flush();
     game::ItemManager::RestoreProcessDefaults();
     content::RegisterScenes(engine_);
     engine_.LoadSceneNow(3);
     engine_.Tick(kDt);
     game::GameManager::instance->Play();
-    while (game::Tiles_Move::get->worldDistance() < 105) Frame();
+    for (int i = 0; i < 20000 && game::Tiles_Move::get->worldDistance() < 105; ++i) Frame();
+    if (game::Tiles_Move::get->worldDistance() < 105) std::fprintf(stderr, "warm-up did not reach distance 105\n");
   }
   ~GameplayRun() {
     std::error_code ec;
@@ -99,5 +103,46 @@ void BM_GameplayFrame(benchmark::State& state) {
   state.counters["live_objects"] = double(run.engine().liveObjectCount());
 }
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+// The track alone (streamer, segments, their content, the magnet): no hero, no
+// interface, so the allocation count is the track's own.
+void BM_TrackOnlyFrame(benchmark::State& state) {
+  char tmpl[] = "/tmp/barong-bench-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  {
+    eng::Engine engine;
+    engine.prefs.Open(dir);
+    engine.prefs.SetFloat("tutorial", 6);
+    game::ItemManager::RestoreProcessDefaults();
+    {
+      eng::Engine::BuildScope scope(engine);
+      engine.NewObject("GameManager")->AddComponent<game::GameManager>();
+      content::BuildTrack();
+    }
+    engine.Tick(kDt);
+    game::GameManager::instance->Play();
+    while (game::Tiles_Move::get->worldDistance() < 105) engine.Tick(kDt);
+    unsigned long long quietFrames = 0, quietAllocs = 0, recycleFrames = 0;
+    eng::ObjectRef far = game::Tiles_Move::lastChunk;
+    for (auto _ : state) {
+      unsigned long long before = g_allocations.load(std::memory_order_relaxed);
+      engine.Tick(kDt);
+      unsigned long long made = g_allocations.load(std::memory_order_relaxed) - before;
+      bool recycled = !(game::Tiles_Move::lastChunk == far);
+      far = game::Tiles_Move::lastChunk;
+      if (recycled) {
+        ++recycleFrames;
+      } else {
+        ++quietFrames;
+        quietAllocs += made;
+      }
+    }
+    state.counters["allocs_per_quiet_frame"] = quietFrames ? double(quietAllocs) / double(quietFrames) : 0.0;
+    state.counters["recycle_frames"] = double(recycleFrames);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_TrackOnlyFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 }  // namespace
