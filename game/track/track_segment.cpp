@@ -32,6 +32,7 @@ int ObstacleKindsAt(int d) {
 eng::Ref<TrackSegment> TrackSegment::s_Instance;
 
 void TrackSegment::Awake() {
+  filled_ = false;  // a copy of a live segment fills itself too
   s_Instance = eng::Ref<TrackSegment>(this);
   Coin::coinPool = std::make_shared<Pooler>(powerUp, k_StartingCoinPoolSize);
 }
