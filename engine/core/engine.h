@@ -246,7 +246,12 @@ void LogCallbackError(const Component& c, const char* hook, const char* what);
 
 template <class T>
 Ref<T>::Ref(const T* p) : Ref() {
-  if (p) id_ = p->id();
+  // Through the base: a component may have a field of its own named id.
+  if constexpr (std::is_same_v<T, Object>) {
+    if (p) id_ = p->id();
+  } else {
+    if (p) id_ = static_cast<const Component*>(p)->id();
+  }
 }
 
 template <class F>
