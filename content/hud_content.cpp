@@ -68,7 +68,7 @@ Ref<eng::Text> Label(ObjectRef parent, const std::string& name, const eng::ui::P
 void BuildInGame(UIManager& ui, ObjectRef canvas) {
   ObjectRef inGame = eng::ui::MakePanel(canvas, "InGamePanel", Fill());
   ui.InGamePanel = inGame;
-  eng::ui::MakeImage(inGame, "TopBand", Span({0, 1}, {1, 1}, {0, -380}, {0, 0}),
+  eng::ui::MakeImage(inGame, "TopBand", Span({0, 1}, {1, 1}, {0, -420}, {0, 0}),
                      Color(kRedDark.r, kRedDark.g, kRedDark.b, 0.55f));
 
   // Score, top left: the background starts 40 units in from the box's left edge.
@@ -83,7 +83,7 @@ void BuildInGame(UIManager& ui, ObjectRef canvas) {
   ui.CoinBackground = eng::ui::MakeImage(coinBox, "CoinBackground", Fill(0, 0, 96, 0), kGold,
                                          Sprite("panel"));
   eng::ui::MakeImage(coinBox, "CoinIcon", Box({0, 0.5f}, {70, 70}, {48, 0}), kGoldLight,
-                     Sprite("white"));
+                     Sprite("button"));
   ui.coin_txt = Label(coinBox, "coin_txt", Fill(92, 0, 0, 0), " 0", 60, kInk,
                       eng::Text::Align::Left);
 
@@ -103,20 +103,20 @@ void BuildInGame(UIManager& ui, ObjectRef canvas) {
   ui.extraPlayerHealth->gameObject()->SetActive(false);
 
   // The angry bar and the run's progress; both give way to the boss's bar.
-  ui.angrySlider = eng::ui::MakeSlider(inGame, "angrySlider", Box({0.5f, 1}, {760, 44}, {0, -265}),
+  ui.angrySlider = eng::ui::MakeSlider(inGame, "angrySlider", Box({0.5f, 1}, {760, 44}, {0, -300}),
                                        0, 50, 50);
   ui.angrySlider->fillColor = kRed;
   ui.angrySlider->backgroundColor = Color(0.2f, 0.05f, 0.04f, 0.8f);
   Label(ui.angrySlider->gameObject(), "AngryCaption", Span({0, 1}, {1, 1}, {0, 0}, {0, 52}), T::kAngry,
         36, kCream, eng::Text::Align::Left);
-  ui.levelSlider = eng::ui::MakeSlider(inGame, "levelSlider", Box({0.5f, 1}, {760, 26}, {0, -345}),
+  ui.levelSlider = eng::ui::MakeSlider(inGame, "levelSlider", Box({0.5f, 1}, {760, 26}, {0, -385}),
                                        0, 310, 0);
   ui.levelSlider->fillColor = kGoldLight;
   ui.levelSlider->backgroundColor = Color(0.1f, 0.1f, 0.1f, 0.6f);
   Label(ui.levelSlider->gameObject(), "JourneyCaption", Span({0, 1}, {1, 1}, {0, 0}, {0, 44}),
         T::kJourney, 32, kCream, eng::Text::Align::Left);
 
-  ObjectRef bossBar = eng::ui::MakePanel(inGame, "celulukHealthBarPanel", Box({0.5f, 1}, {800, 130}, {0, -280}));
+  ObjectRef bossBar = eng::ui::MakePanel(inGame, "celulukHealthBarPanel", Box({0.5f, 1}, {800, 130}, {0, -320}));
   ui.celulukHealthBarPanel = bossBar;
   Label(bossBar, "CelulukCaption", Span({0, 0.5f}, {1, 1}), T::kCeluluk, 44, kCream);
   ui.celulukHealthBar = eng::ui::MakeSlider(bossBar, "celulukHealthBar", Span({0, 0}, {1, 0.45f}), 0, 5, 5);
@@ -125,7 +125,7 @@ void BuildInGame(UIManager& ui, ObjectRef canvas) {
   // Bottom corners: villagers towards the next life, coins towards the next shield.
   ObjectRef people = Card(inGame, "peopleCollectedPanel", Box({0, 0}, {320, 130}, {200, 130}), kGreenDark);
   ui.peopleCollectedPanel = people;
-  eng::ui::MakeImage(people, "WargaIcon", Box({0, 0.5f}, {80, 80}, {70, 0}), kCream, Sprite("white"));
+  eng::ui::MakeImage(people, "WargaIcon", Box({0, 0.5f}, {80, 80}, {70, 0}), kGreen, Sprite("button"));
   ui.PeopleSave_txt = Label(people, "PeopleSave_txt", Fill(120, 10, 20, 40), "0/30", 56, kCream);
   Label(people, "WargaCaption", Span({0, 1}, {1, 1}, {120, -48}, {-20, -10}), T::kVillagers, 30,
         kGoldLight);
@@ -181,7 +181,7 @@ void BuildPause(UIManager& ui, ObjectRef canvas) {
 }
 
 void BuildGameOver(UIManager& ui, ObjectRef canvas) {
-  ObjectRef over = Card(canvas, "PanelGameOver", Box({0.5f, 0.5f}, {880, 1380}), kGreen);
+  ObjectRef over = Card(canvas, "PanelGameOver", Box({0.5f, 0.5f}, {880, 1240}), kGreen);
   ui.PanelGameOver = over;
   Label(over, "GameOverTitle", Box({0.5f, 1}, {820, 140}, {0, -120}), T::kGameOver, 80, kGoldLight);
   auto total = [&](int i, const char* caption, const std::string& name) {
@@ -215,10 +215,10 @@ void BuildWin(UIManager& ui, ObjectRef canvas) {
 
 // A sub-panel explaining one thing: title, picture, text.
 ObjectRef InfoPage(ObjectRef card, const std::string& name, const char* title, const char* text,
-                   Color picture) {
+                   const char* picture, Color tint = Color(1, 1, 1, 1)) {
   ObjectRef page = eng::ui::MakePanel(card, name, Fill());
   Label(page, "Title", Box({0.5f, 1}, {800, 120}, {0, -110}), title, 76, kRedDark);
-  eng::ui::MakeImage(page, "Picture", Box({0.5f, 1}, {300, 300}, {0, -360}), picture, Sprite("white"));
+  eng::ui::MakeImage(page, "Picture", Box({0.5f, 1}, {300, 300}, {0, -360}), tint, Sprite(picture));
   Label(page, "Text", Span({0, 0}, {1, 1}, {70, 260}, {-70, -540}), text, 44, kInk);
   page->SetActive(false);
   return page;
@@ -230,9 +230,9 @@ void BuildInfo(UIManager& ui, ObjectRef canvas) {
   eng::ui::MakeImage(info, "InfoShade", Fill(), kDim);
   ObjectRef card = Card(info, "InfoCard", Box({0.5f, 0.5f}, {920, 1320}), kCream);
 
-  ui.infoWargaPanel = InfoPage(card, "infoWargaPanel", T::kWargaTitle, T::kWargaText, kGreen);
-  ui.infoPowerupPanel = InfoPage(card, "infoPowerupPanel", T::kPowerUpTitle, T::kPowerUpText, kGold);
-  ui.infoBantuanPanel = InfoPage(card, "infoBantuanPanel", T::kBantuanTitle, T::kBantuanText, kRed);
+  ui.infoWargaPanel = InfoPage(card, "infoWargaPanel", T::kWargaTitle, T::kWargaText, "button", kGreen);
+  ui.infoPowerupPanel = InfoPage(card, "infoPowerupPanel", T::kPowerUpTitle, T::kPowerUpText, "shield_blue");
+  ui.infoBantuanPanel = InfoPage(card, "infoBantuanPanel", T::kBantuanTitle, T::kBantuanText, "life");
 
   // Filled by the gong piece that was picked up.
   ObjectRef gamelan = eng::ui::MakePanel(card, "infoGamelanPanel", Fill());
@@ -257,7 +257,7 @@ void BuildInfo(UIManager& ui, ObjectRef canvas) {
          [](UIManager& u) { u.NextPercakapanCeluluk(); });
   boss->SetActive(false);
 
-  ObjectRef help2 = InfoPage(card, "infoBantuan2Panel", T::kBantuan2Title, T::kBantuan2Text, kRed);
+  ObjectRef help2 = InfoPage(card, "infoBantuan2Panel", T::kBantuan2Title, T::kBantuan2Text, "life");
   ui.infoBantuan2Panel = help2;
   Button(help2, "BtnNextPercakapanCeluluk", Box({1, 0}, {300, 110}, {-200, 250}), T::kNext, ui,
          [](UIManager& u) { u.NextPercakapanCeluluk(); });
