@@ -54,7 +54,7 @@ class RunFixture : public ::testing::Test {
   eng::CharacterController& controller() { return *hero->GetComponent<eng::CharacterController>(); }
   eng::Input& input() { return w.engine().input; }
   eng::Vec3 heroPos() { return hero->position(); }
-  std::string animState() { return anim().GetCurrentAnimatorStateInfo(0).name; }
+  std::string animState() { return std::string(anim().GetCurrentAnimatorStateInfo(0).name); }
 
   // Plays a few frames so the hero stands grounded on the road.
   void StartPlaying(int frames = 3) {
