@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -52,11 +53,12 @@ struct AnimatorController {
   std::string defaultState;
 };
 
+// A snapshot to read at once: name points into the animator's controller.
 struct AnimatorStateInfo {
-  std::string name;
+  std::string_view name;
   float normalizedTime = 0;  // elapsed / length, grows past 1
   float length = 0;
-  bool IsName(const std::string& n) const { return name == n; }
+  bool IsName(std::string_view n) const { return name == n; }
 };
 
 namespace detail {

@@ -301,38 +301,53 @@ void Engine::CollectSubtree(const Object& o, std::vector<Object*>& out) const {
     if (Object* c = LookupObject(ch)) CollectSubtree(*c, out);
 }
 
+Engine::Scratch& Engine::ScratchLease::get() { return *e.scratch_[static_cast<size_t>(depth)]; }
+Engine::ScratchLease::ScratchLease(Engine& eng) : e(eng), depth(eng.scratchDepth_++) {
+  if (e.scratch_.size() <= static_cast<size_t>(depth)) e.scratch_.push_back(std::make_unique<Scratch>());
+  Scratch& s = get();
+  s.sub.clear();
+  s.before.clear();
+  s.ids.clear();
+  s.comps.clear();
+}
+Engine::ScratchLease::~ScratchLease() { --e.scratchDepth_; }
+
 void Engine::ActiveChanged(Object& o) {
   if (o.prototype_) {
     Object* p = LookupObject(o.parent_);
     o.RefreshActive(p ? p->activeInHierarchy_ : true);
     return;
   }
-  std::vector<Object*> sub;
-  CollectSubtree(o, sub);
-  std::vector<bool> before;
-  before.reserve(sub.size());
-  for (Object* s : sub) before.push_back(s->activeInHierarchy_);
+  // Scratch lists per nesting depth: a hook may switch other objects on or off, and
+  // switching a coin off in the middle of a run should not cost an allocation.
+  ScratchLease lease(*this);
+  Scratch& sc = lease.get();
+  CollectSubtree(o, sc.sub);
+  for (Object* s : sc.sub) sc.before.push_back(s->activeInHierarchy_ ? 1 : 0);
   Object* p = LookupObject(o.parent_);
   o.RefreshActive(p ? p->activeInHierarchy_ : true);
   if (buildDepth_ > 0) return;  // hooks run when the build ends
-  std::vector<Id> ids;
-  for (Object* s : sub) ids.push_back(s->id_);
-  for (size_t i = 0; i < ids.size(); ++i) {
-    Object* s = LookupObject(ids[i]);
+  for (Object* s : sc.sub) sc.ids.push_back(s->id_);
+  for (size_t i = 0; i < sc.ids.size(); ++i) {
+    Object* s = LookupObject(sc.ids[i]);
     if (!s || s->pendingRemoval_) continue;
-    if (before[i] && !s->activeInHierarchy_) {
+    if (sc.before[i] && !s->activeInHierarchy_) {
       CallDisable(*s);
-    } else if (!before[i] && s->activeInHierarchy_) {
-      std::vector<Id> comps = s->components_;
-      for (Id cid : comps)
-        if (Component* c = LookupComponent(cid)) AwakenComponent(*c);
+    } else if (!sc.before[i] && s->activeInHierarchy_) {
+      size_t first = sc.comps.size();
+      sc.comps.insert(sc.comps.end(), s->components_.begin(), s->components_.end());
+      size_t last = sc.comps.size();
+      for (size_t k = first; k < last; ++k)
+        if (Component* c = LookupComponent(sc.comps[k])) AwakenComponent(*c);
     }
   }
 }
 
 void Engine::CallDisable(Object& o) {
-  std::vector<Id> comps = o.components_;
-  for (Id cid : comps) {
+  ScratchLease lease(*this);
+  Scratch& sc = lease.get();
+  sc.comps.assign(o.components_.begin(), o.components_.end());
+  for (Id cid : sc.comps) {
     Component* c = LookupComponent(cid);
     if (!c) continue;
     StopRoutinesOf(cid);

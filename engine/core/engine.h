@@ -210,6 +210,20 @@ class Engine {
   Routine::Handle running_{};
   std::vector<Routine::Handle> doomed_;
   float accumulator_ = 0;
+  struct Scratch {
+    std::vector<Object*> sub;
+    std::vector<char> before;
+    std::vector<Id> ids, comps;
+  };
+  struct ScratchLease {
+    explicit ScratchLease(Engine& e);
+    ~ScratchLease();
+    Scratch& get();
+    Engine& e;
+    int depth;
+  };
+  std::vector<std::unique_ptr<Scratch>> scratch_;
+  int scratchDepth_ = 0;
   int iterating_ = 0;  // order_ is being walked: no compaction until it is done
   struct IterationGuard {
     explicit IterationGuard(int& n) : n(n) { ++n; }

@@ -122,6 +122,7 @@ struct Physics::Impl {
   };
 
   std::vector<Ref<Collider>> colliders;
+  std::vector<Event> events;
   size_t holes = 0;
   std::vector<Mark> bodies;  // objects carrying an enabled Rigidbody, by object index
   std::vector<PairKey> contacts;  // overlapping pairs as of the last step, sorted
@@ -132,6 +133,7 @@ struct Physics::Impl {
   int bodyCount = 0;
   std::vector<PairKey> current;
   std::vector<Candidate> cands;
+  std::vector<Id> groundScratch;
 
   // ---- registry
 
@@ -334,8 +336,20 @@ struct Physics::Impl {
   static void Send(Id objId, const Ref<Collider>& other) {
     Object* o = LookupObject(objId);
     if (!o) return;
-    std::vector<Id> comps = o->components();
-    for (Id cid : comps) {
+    // A handler may add components; walk a copy, on the stack for the usual few.
+    const auto& live = o->components();
+    Id local[16];
+    std::vector<Id> spill;
+    const Id* comps = local;
+    size_t n = live.size();
+    if (n <= 16) {
+      std::copy(live.begin(), live.end(), local);
+    } else {
+      spill = live;
+      comps = spill.data();
+    }
+    for (size_t i = 0; i < n; ++i) {
+      Id cid = comps[i];
       Component* c = LookupComponent(cid);
       if (!c || !c->isActiveAndEnabled()) continue;
       Engine::Current().Invoke(*c, "OnTriggerEnter",
@@ -442,7 +456,8 @@ struct Physics::Impl {
     };
 
     int flags = 0;
-    std::vector<Id> ground;
+    std::vector<Id>& ground = groundScratch;
+    ground.clear();
     auto addGround = [&ground](Id id) {
       if (std::find(ground.begin(), ground.end(), id) == ground.end()) ground.push_back(id);
     };
@@ -494,7 +509,7 @@ struct Physics::Impl {
     cc.lastRadius_ = cap.r;
     cc.lastHalf_ = cap.half;
     cc.lastOffset_ = cap.offset;
-    cc.ground_ = std::move(ground);
+    cc.ground_.assign(ground.begin(), ground.end());  // both keep their capacity
     cc.grounded_ = grounded;
     cc.flags_ = flags;
     return flags;
@@ -562,9 +577,9 @@ void Physics::PhysicsStep() {
   m.cache.Begin();
   m.Compact();
   m.Gather();
-  std::vector<Impl::Event> events;
-  m.Detect(events);
-  Impl::Deliver(events);
+  m.events.clear();  // kept between steps so a quiet step allocates nothing
+  m.Detect(m.events);
+  Impl::Deliver(m.events);
 }
 
 }  // namespace eng

@@ -51,7 +51,7 @@ struct AnimWorld : ::testing::Test {
       if (l.text.find(part) != std::string::npos) return true;
     return false;
   }
-  std::string State(const Ref<Animator>& a) { return a->GetCurrentAnimatorStateInfo(0).name; }
+  std::string State(const Ref<Animator>& a) { return std::string(a->GetCurrentAnimatorStateInfo(0).name); }
   float Time(const Ref<Animator>& a) { return a->GetCurrentAnimatorStateInfo(0).normalizedTime; }
 };
 
@@ -230,7 +230,7 @@ class SlideSetter : public Component {
     if (Clock().frameCount == 3) target->SetBool("slide", true);
   }
   void LateUpdate() override {
-    if (Clock().frameCount == 3) g_seen->push_back(target->GetCurrentAnimatorStateInfo().name);
+    if (Clock().frameCount == 3) g_seen->emplace_back(target->GetCurrentAnimatorStateInfo().name);
   }
 };
 
