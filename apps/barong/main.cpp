@@ -38,7 +38,7 @@ const char* kUsage =
     "usage: barong [--scene N] [--prefs-dir DIR] [--pref KEY=VALUE]... [--seed N]\n"
     "              [--log-level LEVEL] [--fullscreen] [--size WxH] [--dt S] [--input FILE]\n"
     "              [--screenshot FILE --at-frame N] [--bench-frames N] [--frames N]\n"
-    "              [--check-gl] [--mute]\n";
+    "              [--check-gl] [--mute] [--no-ui] [--list-scenes]\n";
 
 struct Options {
   std::optional<int> scene;
@@ -56,6 +56,8 @@ struct Options {
   long long frames = 0;  // stop after this many (0: until the window closes)
   bool checkGl = false;
   bool mute = false;
+  bool noUi = false;
+  bool listScenes = false;
 };
 
 int Usage(const std::string& why) {
@@ -79,6 +81,10 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       o.checkGl = true;
     } else if (f == "--mute") {
       o.mute = true;
+    } else if (f == "--no-ui") {
+      o.noUi = true;
+    } else if (f == "--list-scenes") {
+      o.listScenes = true;
     } else if (f == "--help" || f == "-h") {
       return "help";
     } else if (f == "--scene" || f == "--seed" || f == "--at-frame" || f == "--bench-frames" ||
@@ -175,6 +181,11 @@ int main(int argc, char** argv) {
 
   auto engine = std::make_unique<eng::Engine>();
   content::RegisterScenes(*engine);
+  if (opt.listScenes) {
+    for (int i = 0; i < 64; ++i)
+      if (engine->HasScene(i)) std::printf("%d\n", i);
+    return 0;
+  }
   int scene = -1;
   if (opt.scene) {
     if (!engine->HasScene(*opt.scene)) return Usage("scene " + std::to_string(*opt.scene) + " is not in the scene table");
@@ -208,6 +219,7 @@ int main(int argc, char** argv) {
     return 3;
   }
   auto presenter = std::make_unique<sdlgl::Presenter>();
+  presenter->drawUi = !opt.noUi;
   if (!presenter->Init(sdlgl::FindFont())) {
     std::fprintf(stderr, "barong: the renderer cannot start (see the log above)\n");
     return 3;
@@ -232,7 +244,7 @@ int main(int argc, char** argv) {
   headless::ScriptPlayer script(std::move(commands), fixedDt > 0 ? fixedDt : 1.0 / 60.0);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  std::vector<double> frameMs;
+  std::vector<double> frameMs, tickMs, swapMs;
   long long frame = 0;
   int glErrors = 0;
   bool wasHidden = false;
@@ -258,7 +270,9 @@ int main(int argc, char** argv) {
     const auto now = Clock::now();
     const double real = std::chrono::duration<double>(now - last).count();
     last = now;
+    const auto tickBegin = Clock::now();
     engine->Tick(static_cast<float>(fixedDt > 0 ? fixedDt : real));
+    tickMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - tickBegin).count());
     if (engine->quitRequested()) break;
     presenter->Render(*engine, window->drawableWidth(), window->drawableHeight());
     if (checkGl) glErrors += sdlgl::CheckGlErrors("end of frame");
@@ -270,7 +284,9 @@ int main(int argc, char** argv) {
       }
       if (opt.benchFrames <= frame) break;
     }
+    const auto swapBegin = Clock::now();
     window->Swap();
+    swapMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - swapBegin).count());
     frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
     if (opt.benchFrames > 0 && frame >= opt.benchFrames) break;
     if (opt.frames > 0 && frame >= opt.frames) break;
@@ -280,9 +296,10 @@ int main(int argc, char** argv) {
     const auto& st = presenter->stats();
     std::printf(
         "{\"frames\": %zu, \"width\": %d, \"height\": %d, \"medianMs\": %.2f, \"p95Ms\": %.2f, "
-        "\"drawCalls\": %d, \"instances\": %d, \"particles\": %d, \"context\": \"%s\"}\n",
+        "\"tickMedianMs\": %.2f, \"swapMedianMs\": %.2f, "
+        "\"drawCalls\": %d, \"triangles\": %lld, \"instances\": %d, \"particles\": %d, \"context\": \"%s\"}\n",
         frameMs.size(), window->drawableWidth(), window->drawableHeight(), Percentile(frameMs, 0.5),
-        Percentile(frameMs, 0.95), st.drawCalls(), st.scene.instances, st.scene.particles,
+        Percentile(frameMs, 0.95), Percentile(tickMs, 0.5), Percentile(swapMs, 0.5), st.drawCalls(), st.scene.triangles, st.scene.instances, st.scene.particles,
         window->contextName().c_str());
   }
   if (checkGl) LOG_INFO("GL errors: ", glErrors, " in ", frame, " frames");

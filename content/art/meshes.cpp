@@ -60,6 +60,7 @@ eng::MeshRef Sphere(const std::string& name) {
 // Barong: a lion-like sacred beast in red, gold and white, on four legs, facing +z.
 eng::MeshRef Barong() {
   MeshBuilder b;
+  b.xf.scale = {1, 1, 0.92f};  // drawn a little long; keeps him 1.6 from nose to tail
   // Legs: red with white shaggy cuffs and gold anklets.
   for (float x : {-0.25f, 0.25f})
     for (float z : {0.4f, -0.46f}) {
@@ -137,6 +138,7 @@ eng::MeshRef Barong() {
 // a long tongue and clawed hands raised; a black-and-white checked cloth.
 eng::MeshRef Celuluk() {
   MeshBuilder b;
+  b.xf.scale = {0.92f, 0.92f, 0.92f};  // his hair would take him past 3
   for (float s : {-1.f, 1.f}) {
     b.Frustum({s * 0.3f, 0.05f, 0}, {s * 0.26f, 0.65f, 0.05f}, 0.12f, 0.14f, 8, kPale);
     b.Frustum({s * 0.26f, 0.65f, 0.05f}, {s * 0.24f, 1.15f, 0}, 0.14f, 0.18f, 8, kPale);
@@ -322,7 +324,7 @@ eng::MeshRef Barricade() {
   MeshBuilder b;
   for (float s : {-1.f, 1.f}) {
     b.Box({s * 0.6f, 0.6f, 0}, {0.1f, 1.2f, 0.12f}, kDarkWood);
-    b.Box({s * 0.6f, 0.03f, 0}, {0.3f, 0.06f, 0.4f}, kDarkWood);
+    b.Box({s * 0.6f, 0.03f, 0}, {0.16f, 0.06f, 0.4f}, kDarkWood);
   }
   for (float y : {0.85f, 0.42f}) {
     b.Box({0, y, 0}, {1.3f, 0.32f, 0.08f}, kWhite);
@@ -346,7 +348,7 @@ eng::MeshRef LowWall() {
       float x1 = x0 + w;
       x0 = std::max(x0, -2.3f);
       x1 = std::min(x1, 2.3f);
-      const float y = 0.1f + 0.17f * static_cast<float>(row);
+      const float y = 0.083f + 0.17f * static_cast<float>(row);
       const Color col = Shade(kBrick, 0.85f + 0.25f * Jitter(row * 31 + c, 7));
       b.Box({(x0 + x1) * 0.5f, y, 0}, {x1 - x0 - 0.03f, 0.15f, 0.4f}, col);
     }
@@ -456,11 +458,12 @@ eng::MeshRef Penjor() {
   for (int i = 0; i < n; ++i) {
     const float t0 = static_cast<float>(i) / n, t1 = static_cast<float>(i + 1) / n;
     const Vec3 p0 = at(t0), p1 = at(t1);
-    b.Frustum(p0, p1, 0.09f - 0.06f * t0, 0.09f - 0.06f * t1, 6, i % 3 == 2 ? Shade(kBamboo, 0.8f) : kBamboo);
+    b.Frustum(p0, p1, 0.09f - 0.06f * t0, 0.09f - 0.06f * t1, 5, i % 3 == 2 ? Shade(kBamboo, 0.8f) : kBamboo,
+              i == n - 1);
     if (i >= 2) {
       // Janur fringe hanging from the pole, longer towards the tip.
       for (float s : {-1.f, 1.f})
-        b.Frustum(p1, p1 + Vec3{0.04f, -0.35f - 0.3f * t1, s * 0.08f}, 0.05f, 0.f, 4, kJanur);
+        b.Frustum(p1, p1 + Vec3{0.04f, -0.35f - 0.3f * t1, s * 0.08f}, 0.05f, 0.f, 3, kJanur, false);
     }
   }
   const Vec3 tip = at(1.f);
@@ -529,14 +532,13 @@ eng::MeshRef Tree() {
     const float a = 6.2831853f * (static_cast<float>(k) + 0.3f) / 4.f;
     const Vec3 mid = fork + Vec3{std::cos(a) * 0.7f, 0.8f, std::sin(a) * 0.7f};
     const Vec3 end = mid + Vec3{std::cos(a) * 0.5f, 0.7f, std::sin(a) * 0.5f};
-    b.Frustum(fork, mid, 0.13f, 0.09f, 6, bark);
-    b.Frustum(mid, end, 0.09f, 0.06f, 6, bark);
+    b.Frustum(fork, mid, 0.13f, 0.09f, 5, bark, false);
+    b.Frustum(mid, end, 0.09f, 0.06f, 5, bark, false);
     b.Ellipsoid(end + Vec3{0, 0.15f, 0}, {0.75f, 0.45f, 0.75f}, 4, 8, k % 2 ? kLeaf : kDarkLeaf);
-    for (int f = 0; f < 5; ++f) {
+    for (int f = 0; f < 3; ++f) {
       const float fa = 6.2831853f * Jitter(k * 7 + f, 15);
       const Vec3 p = end + Vec3{std::cos(fa) * 0.55f, 0.35f + 0.15f * Jitter(k * 7 + f, 16), std::sin(fa) * 0.55f};
-      b.Ellipsoid(p, {0.11f, 0.05f, 0.11f}, 2, 5, kFlower);
-      b.Ellipsoid(p + Vec3{0, 0.03f, 0}, {0.04f, 0.03f, 0.04f}, 2, 5, kFlowerHeart);
+      b.Ellipsoid(p, {0.12f, 0.06f, 0.12f}, 2, 5, f == 1 ? kFlowerHeart : kFlower);
     }
   }
   b.Ellipsoid(fork + Vec3{0, 1.9f, 0}, {0.8f, 0.5f, 0.8f}, 4, 8, kLeaf);

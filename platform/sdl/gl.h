@@ -36,6 +36,7 @@
   X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)             \
   X(PFNGLENABLEPROC, glEnable)                                           \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)         \
+  X(PFNGLFINISHPROC, glFinish)                                           \
   X(PFNGLFRONTFACEPROC, glFrontFace)                                     \
   X(PFNGLGENBUFFERSPROC, glGenBuffers)                                   \
   X(PFNGLGENTEXTURESPROC, glGenTextures)                                 \

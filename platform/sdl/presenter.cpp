@@ -9,7 +9,7 @@ void Presenter::Render(const eng::Engine& e, int width, int height) {
   CollectScene(e, view_);
   scene_.Draw(view_, width, height, e.time.time, stats_.scene);
   stats_.uiDrawCalls = 0;
-  ui_.Draw(width, height, stats_.uiDrawCalls);
+  if (drawUi) ui_.Draw(width, height, stats_.uiDrawCalls);
 }
 
 }  // namespace sdlgl

@@ -19,6 +19,7 @@ class Presenter {
   bool Init(const std::string& fontPath);
   void Render(const eng::Engine& e, int width, int height);
   const FrameStats& stats() const { return stats_; }
+  bool drawUi = true;
 
  private:
   SceneRenderer scene_;

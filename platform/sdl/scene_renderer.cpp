@@ -90,40 +90,36 @@ void main() {
 }
 )";
 
-// A full-screen triangle at the far plane, drawn after the opaque pass so only the
-// pixels nothing covers pay for it.
+// The sky: a screen-filling grid at the far plane, drawn after the opaque pass so only
+// the pixels nothing covers pay for it. Its colour is worked out per grid vertex (the
+// gradient is smooth enough), which keeps the per-pixel work to nothing.
 const char* kSkyVs = R"(
-out vec2 vNdc;
+layout(location = 0) in vec2 aNdc;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uFwd;
+out vec3 vColor;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
+  vec3 ray = normalize(uFwd + uRight * aNdc.x + uUp * aNdc.y);
+  float h = clamp(ray.y, 0.0, 1.0);
+  vec3 horizon = vec3(0.98, 0.84, 0.66);
+  vec3 mid = vec3(0.62, 0.76, 0.92);
+  vec3 zenith = vec3(0.30, 0.52, 0.86);
+  vec3 field = vec3(0.55, 0.6, 0.38);  // below the horizon: far fields in the haze
+  vec3 c = mix(horizon, mid, smoothstep(0.0, 0.18, h));
+  c = mix(c, zenith, smoothstep(0.18, 0.7, h));
+  vColor = mix(c, field, smoothstep(0.0, -0.25, ray.y));
+  gl_Position = vec4(aNdc, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(
-in vec2 vNdc;
-uniform vec3 uRight;
-uniform vec3 uUp;
-uniform vec3 uFwd;
-uniform vec3 uSun;
+in vec3 vColor;
 out vec4 oColor;
-void main() {
-  vec3 ray = normalize(uFwd + uRight * vNdc.x + uUp * vNdc.y);
-  float h = clamp(ray.y, 0.0, 1.0);
-  // Below the horizon: far fields in the haze, not more sky.
-  vec3 field = vec3(0.55, 0.6, 0.38);
-  vec3 horizon = vec3(0.98, 0.84, 0.66);
-  vec3 mid = vec3(0.62, 0.76, 0.92);
-  vec3 zenith = vec3(0.30, 0.52, 0.86);
-  vec3 c = mix(horizon, mid, smoothstep(0.0, 0.18, h));
-  c = mix(c, zenith, smoothstep(0.18, 0.7, h));
-  c = mix(c, field, smoothstep(0.0, -0.25, ray.y));
-  float s = max(dot(ray, uSun), 0.0);
-  c += vec3(1.0, 0.7, 0.4) * (pow(s, 24.0) * 0.35 + pow(s, 400.0) * 0.8);
-  oColor = vec4(c, 1.0);
-}
+void main() { oColor = vec4(vColor, 1.0); }
 )";
+
+constexpr int kSkyCols = 4, kSkyRows = 48;
 
 WorldXf Child(const WorldXf& parent, const eng::Object& o) {
   WorldXf w;
@@ -183,6 +179,7 @@ SceneRenderer::~SceneRenderer() {
   if (particleQuad_) glDeleteBuffers(1, &particleQuad_);
   if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+  if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
   for (GLuint p : {meshProgram_, particleProgram_, skyProgram_})
     if (p) glDeleteProgram(p);
 }
@@ -203,7 +200,6 @@ bool SceneRenderer::Init() {
   sRight_ = glGetUniformLocation(skyProgram_, "uRight");
   sUp_ = glGetUniformLocation(skyProgram_, "uUp");
   sFwd_ = glGetUniformLocation(skyProgram_, "uFwd");
-  sSun_ = glGetUniformLocation(skyProgram_, "uSun");
 
   glGenBuffers(1, &instanceVbo_);
 
@@ -229,7 +225,21 @@ bool SceneRenderer::Init() {
   glVertexAttribDivisor(3, 1);
   glBindVertexArray(0);
 
-  glGenVertexArrays(1, &skyVao_);  // core profiles draw nothing without one
+  std::vector<float> grid;
+  auto at = [](int i, int n) { return -1.f + 2.f * static_cast<float>(i) / static_cast<float>(n); };
+  for (int r = 0; r < kSkyRows; ++r)
+    for (int c = 0; c < kSkyCols; ++c) {
+      const float x0 = at(c, kSkyCols), x1 = at(c + 1, kSkyCols), y0 = at(r, kSkyRows), y1 = at(r + 1, kSkyRows);
+      grid.insert(grid.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+    }
+  glGenVertexArrays(1, &skyVao_);
+  glBindVertexArray(skyVao_);
+  glGenBuffers(1, &skyVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindVertexArray(0);
   return true;
 }
 
@@ -284,37 +294,55 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const eng::MeshRef& mesh) {
   }
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(idx.size());
+  eng::Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  for (const eng::Vec3& p : mesh->positions) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  if (!mesh->positions.empty()) {
+    g.centre = (lo + hi) * 0.5f;
+    g.radius = (hi - lo).Length() * 0.5f;
+  }
   return &meshes_.emplace(mesh.get(), std::move(g)).first->second;
 }
 
 void SceneRenderer::DrawBatches(std::unordered_map<const eng::Mesh*, Batch>& batches,
                                 DrawStats& stats) {
+  // Near things first, batches and the instances inside them, so the depth test turns
+  // away most of what lies behind before it is shaded.
+  drawOrder_.clear();
   size_t total = 0;
-  for (auto& [k, b] : batches) total += b.data.size();
+  for (auto& [k, b] : batches) {
+    if (b.order.empty()) continue;
+    std::sort(b.order.begin(), b.order.end());
+    b.nearest = b.order.front().first;
+    b.sorted.clear();
+    for (const auto& [d, i] : b.order)
+      b.sorted.insert(b.sorted.end(), b.data.begin() + i * 16, b.data.begin() + (i + 1) * 16);
+    total += b.sorted.size();
+    drawOrder_.push_back(&b);
+  }
   if (total == 0) return;
+  std::sort(drawOrder_.begin(), drawOrder_.end(), [](const Batch* a, const Batch* b) { return a->nearest < b->nearest; });
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   const size_t bytes = total * sizeof(float);
-  if (bytes > instanceCapacity_) {
-    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-  } else {
-    // Orphan last frame's storage so the driver need not wait for it.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-  }
+  if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+  // A fresh store each time, so the driver need not wait for last frame's draws.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
   size_t offset = 0;
-  for (auto& [k, b] : batches) {
-    if (b.data.empty()) continue;
+  for (const Batch* b : drawOrder_) {
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
-                    static_cast<GLsizeiptr>(b.data.size() * sizeof(float)), b.data.data());
-    glBindVertexArray(b.mesh->vao);
+                    static_cast<GLsizeiptr>(b->sorted.size() * sizeof(float)), b->sorted.data());
+    glBindVertexArray(b->mesh->vao);
     for (int a = 0; a < 4; ++a)
       glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
                             reinterpret_cast<void*>(offset + a * 4 * sizeof(float)));
-    const GLsizei n = static_cast<GLsizei>(b.data.size() / 16);
-    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, n);
+    const GLsizei n = static_cast<GLsizei>(b->sorted.size() / 16);
+    glDrawElementsInstanced(GL_TRIANGLES, b->mesh->count, GL_UNSIGNED_INT, nullptr, n);
     ++stats.drawCalls;
     stats.instances += n;
-    offset += b.data.size() * sizeof(float);
+    stats.triangles += static_cast<long long>(n) * (b->mesh->count / 3);
+    offset += b->sorted.size() * sizeof(float);
   }
   glBindVertexArray(0);
 }
@@ -335,8 +363,9 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height, double ti
   const eng::Vec3 right = cam.rot * eng::Vec3::Right(), up = cam.rot * eng::Vec3::Up(),
                   fwd = cam.rot * eng::Vec3::Forward();
 
-  glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Depth only: the sky pass paints every pixel no mesh covers.
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -348,7 +377,25 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height, double ti
   glFrontFace(GL_CW);
 
   for (auto* m : {&opaque_, &blended_})
-    for (auto& [k, b] : *m) b.data.clear();
+    for (auto& [k, b] : *m) {
+      b.data.clear();
+      b.order.clear();
+    }
+  // View-volume planes (left, right, bottom, top, near, far) from the matrix rows, and a
+  // far limit where the fog has swallowed everything.
+  float planes[6][4];
+  for (int i = 0; i < 6; ++i) {
+    const int row = i / 2;
+    const float sign = (i % 2) ? -1.f : 1.f;
+    float len = 0;
+    for (int k = 0; k < 4; ++k) {
+      planes[i][k] = viewProj.at(3, k) + sign * viewProj.at(row, k);
+      if (k < 3) len += planes[i][k] * planes[i][k];
+    }
+    len = std::sqrt(len);
+    for (float& v : planes[i]) v /= (len > 0 ? len : 1.f);
+  }
+  const float farLimit = std::min(zf, kFogEnd);
   const float t = static_cast<float>(time);
   for (const auto& it : view.renderers) {
     const eng::Renderer& r = *it.renderer;
@@ -372,8 +419,17 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height, double ti
     }
     if (c.a <= 0.f) continue;
     const Mat4 m = Trs(xf.pos, xf.rot, xf.scale);
+    const eng::Vec3 centre = xf.pos + xf.rot * eng::Scale(xf.scale, g->centre);
+    const float radius = g->radius * std::max({std::fabs(xf.scale.x), std::fabs(xf.scale.y), std::fabs(xf.scale.z)});
+    const float dist = (centre - cam.pos).Length();
+    if (dist - radius > farLimit) continue;
+    bool outside = false;
+    for (const auto& pl : planes)
+      if (pl[0] * centre.x + pl[1] * centre.y + pl[2] * centre.z + pl[3] < -radius) outside = true;
+    if (outside) continue;
     Batch& b = (c.a < 0.999f ? blended_ : opaque_)[r.mesh.get()];
     b.mesh = g;
+    b.order.push_back({std::max(dist - radius, 0.f), static_cast<uint32_t>(b.data.size() / 16)});
     for (int row = 0; row < 3; ++row)
       for (int col = 0; col < 4; ++col) b.data.push_back(m.at(row, col));
     b.data.insert(b.data.end(), {c.r, c.g, c.b, c.a});
@@ -409,9 +465,8 @@ void SceneRenderer::DrawSky(eng::Vec3 r, eng::Vec3 u, eng::Vec3 f, float tanHalf
   glUniform3f(sRight_, rs.x, rs.y, rs.z);
   glUniform3f(sUp_, us.x, us.y, us.z);
   glUniform3f(sFwd_, f.x, f.y, f.z);
-  glUniform3f(sSun_, kToSun.x, kToSun.y, kToSun.z);
   glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, kSkyCols * kSkyRows * 6);
   glBindVertexArray(0);
 }
 

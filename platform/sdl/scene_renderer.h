@@ -43,6 +43,7 @@ struct DrawStats {
   int drawCalls = 0;
   int instances = 0;
   int particles = 0;
+  long long triangles = 0;
 };
 
 class SceneRenderer {
@@ -61,10 +62,15 @@ class SceneRenderer {
     eng::MeshRef keep;  // the mesh stays alive as long as its buffers
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    eng::Vec3 centre;  // bounding sphere, mesh space
+    float radius = 0;
   };
   struct Batch {
     const GpuMesh* mesh = nullptr;
     std::vector<float> data;  // 16 floats an instance: three matrix rows and a colour
+    std::vector<std::pair<float, uint32_t>> order;  // distance, instance: near ones first
+    std::vector<float> sorted;
+    float nearest = 0;
   };
   const GpuMesh* Upload(const eng::MeshRef& mesh);
   void DrawBatches(std::unordered_map<const eng::Mesh*, Batch>& batches, DrawStats& stats);
@@ -75,18 +81,18 @@ class SceneRenderer {
   GLuint meshProgram_ = 0, particleProgram_ = 0, skyProgram_ = 0;
   GLint uViewProj_ = -1, uCamPos_ = -1, uFogColor_ = -1, uFog_ = -1, uLightDir_ = -1;
   GLint pViewProj_ = -1, pRight_ = -1, pUp_ = -1;
-  GLint sRight_ = -1, sUp_ = -1, sFwd_ = -1, sSun_ = -1;
+  GLint sRight_ = -1, sUp_ = -1, sFwd_ = -1;
   GLuint instanceVbo_ = 0;
   size_t instanceCapacity_ = 0;
   GLuint particleVao_ = 0, particleQuad_ = 0, particleVbo_ = 0;
   size_t particleCapacity_ = 0;
-  GLuint skyVao_ = 0;
+  GLuint skyVao_ = 0, skyVbo_ = 0;
   std::unordered_map<const eng::Mesh*, GpuMesh> meshes_;
   std::unordered_map<const eng::Mesh*, Batch> opaque_, blended_;
   std::vector<float> particleData_;
   // When each effect was seen to start, so a burst plays from its beginning.
   std::unordered_map<uint64_t, double> effectStart_;
-  std::vector<float> scratch_;
+  std::vector<Batch*> drawOrder_;
 };
 
 }  // namespace sdlgl

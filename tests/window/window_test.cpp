@@ -1,0 +1,255 @@
+// The game in a real window (under Xvfb when there is no display): screenshots of every
+// scene checked for what a player must see, a clean GL run, and the no-display exit.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb_image.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+fs::path TempDir() {
+  char tmpl[] = "/tmp/barong-window-test-XXXXXX";
+  const char* d = mkdtemp(tmpl);
+  return d ? fs::path(d) : fs::temp_directory_path();
+}
+
+// Runs barong with the arguments; `env` prefixes the command (e.g. "env -u DISPLAY").
+Outcome Barong(const std::string& args, const fs::path& dir, const std::string& env = "") {
+  const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+  const std::string cmd = env + " '" BARONG_PATH "' " + args + " --prefs-dir '" + (dir / "prefs").string() +
+                          "' >'" + out.string() + "' 2>'" + err.string() + "'";
+  const int st = std::system(cmd.c_str());
+  Outcome r;
+  r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  r.out = Slurp(out);
+  r.err = Slurp(err);
+  return r;
+}
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<unsigned char> px;
+  bool Load(const fs::path& p) {
+    int n = 0;
+    unsigned char* d = stbi_load(p.c_str(), &w, &h, &n, 4);
+    if (!d) return false;
+    px.assign(d, d + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(d);
+    return true;
+  }
+  // Channel k of pixel (x, y) in 0..1, rows from the top.
+  float At(int x, int y, int k) const { return px[(static_cast<size_t>(y) * w + x) * 4 + k] / 255.f; }
+  float Luma(int x, int y) const { return 0.3f * At(x, y, 0) + 0.59f * At(x, y, 1) + 0.11f * At(x, y, 2); }
+  // Share of pixels in a band (fractions of the image) that pass `test(r, g, b)`.
+  template <class F>
+  double Share(double x0, double x1, double y0, double y1, F test) const {
+    long hit = 0, all = 0;
+    for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
+      for (int x = static_cast<int>(x0 * w); x < static_cast<int>(x1 * w); ++x, ++all)
+        hit += test(At(x, y, 0), At(x, y, 1), At(x, y, 2)) ? 1 : 0;
+    return all ? static_cast<double>(hit) / static_cast<double>(all) : 0;
+  }
+  // Not blank: the picture varies (standard deviation of luma) and has many colours.
+  double LumaSpread() const {
+    double s = 0, s2 = 0;
+    const double n = static_cast<double>(w) * h;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const double l = Luma(x, y);
+        s += l;
+        s2 += l * l;
+      }
+    return std::sqrt(std::max(0.0, s2 / n - (s / n) * (s / n)));
+  }
+};
+
+// An X server for the tests when the environment has no display.
+class Display {
+ public:
+  static bool Ensure(std::string& why) {
+    static Display d;
+    why = d.why_;
+    return d.ok_;
+  }
+  ~Display() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+ private:
+  Display() {
+    if (const char* d = std::getenv("DISPLAY"); d && *d) {
+      ok_ = true;
+      return;
+    }
+    int fds[2];
+    if (pipe(fds) != 0) {
+      why_ = "no pipe";
+      return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      const int devnull = open("/dev/null", O_WRONLY);
+      if (devnull >= 0) {
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+      }
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string num;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') num += c;
+    close(fds[0]);
+    if (num.empty()) {
+      why_ = "no DISPLAY and Xvfb would not start (install xvfb: scripts/setup.sh)";
+      return;
+    }
+    setenv("DISPLAY", (":" + num).c_str(), 1);
+    ok_ = true;
+  }
+  pid_t pid_ = -1;
+  bool ok_ = false;
+  std::string why_;
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    ASSERT_TRUE(Display::Ensure(why)) << why;
+    dir_ = TempDir();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path dir_;
+};
+
+bool Sky(float r, float, float b) { return b > r + 0.05f && b > 0.45f; }
+bool Asphalt(float r, float g, float b) {
+  const float hi = std::max({r, g, b}), lo = std::min({r, g, b});
+  return hi - lo < 0.08f && hi > 0.18f && hi < 0.6f;
+}
+bool Red(float r, float g, float b) { return r > 0.45f && g < 0.22f && b < 0.2f; }
+bool Gold(float r, float g, float b) { return r > 0.6f && g > 0.38f && b < 0.32f && r > g; }
+
+TEST_F(WindowTest, GameplayShowsSkyRoadHeroAndHud) {
+  const std::string shot = "--scene 3 --pref tutorial=6 --at-frame 30 --log-level warning --screenshot ";
+  const Outcome ui = Barong(shot + "'" + (dir_ / "ui.png").string() + "'", dir_);
+  ASSERT_EQ(ui.code, 0) << ui.err;
+  const Outcome bare = Barong(shot + "'" + (dir_ / "bare.png").string() + "' --no-ui", dir_);
+  ASSERT_EQ(bare.code, 0) << bare.err;
+  Image a, b;
+  ASSERT_TRUE(a.Load(dir_ / "ui.png"));
+  ASSERT_TRUE(b.Load(dir_ / "bare.png"));
+  ASSERT_EQ(a.w, 540);
+  ASSERT_EQ(a.h, 960);
+  ASSERT_EQ(b.w, a.w);
+  EXPECT_GT(a.LumaSpread(), 0.08);
+  // The world, without the interface over it.
+  EXPECT_GT(b.Share(0, 1, 0, 0.06, Sky), 0.3) << "sky colour at the top";
+  EXPECT_GT(b.Share(0, 1, 0.55, 0.8, Asphalt), 0.1) << "road in the lower middle";
+  EXPECT_GT(b.Share(0.25, 0.75, 0.45, 0.9, Red), 0.01) << "Barong's red near the lower centre";
+  EXPECT_GT(b.Share(0.25, 0.75, 0.45, 0.9, Gold), 0.005) << "Barong's gold near the lower centre";
+  // The interface: in the top band, sharp light-dark steps where it differs from the
+  // bare world are the strokes of a label.
+  long strokes = 0, changed = 0;
+  for (int y = 0; y < a.h * 12 / 100; ++y)
+    for (int x = 0; x + 1 < a.w; ++x) {
+      float d = 0;
+      for (int k = 0; k < 3; ++k) d += std::fabs(a.At(x, y, k) - b.At(x, y, k));
+      if (d < 0.25f) continue;
+      ++changed;
+      if (std::fabs(a.Luma(x, y) - a.Luma(x + 1, y)) > 0.25f) ++strokes;
+    }
+  EXPECT_GT(changed, a.w * 4) << "the HUD draws in the top band";
+  EXPECT_GT(strokes, 40) << "a label's text in the top band";
+}
+
+TEST_F(WindowTest, EverySceneDraws) {
+  const Outcome list = Barong("--list-scenes", dir_);
+  ASSERT_EQ(list.code, 0) << list.err;
+  std::istringstream in(list.out);
+  int scene, count = 0;
+  while (in >> scene) {
+    ++count;
+    const fs::path png = dir_ / ("scene" + std::to_string(scene) + ".png");
+    const Outcome r = Barong("--scene " + std::to_string(scene) + " --at-frame 30 --log-level warning --screenshot '" +
+                             png.string() + "'",
+                         dir_);
+    ASSERT_EQ(r.code, 0) << "scene " << scene << ": " << r.err;
+    Image img;
+    ASSERT_TRUE(img.Load(png)) << "scene " << scene;
+    EXPECT_GT(img.LumaSpread(), 0.05) << "scene " << scene << " is blank";
+  }
+  EXPECT_GE(count, 1);
+}
+
+// 600 frames of play with a GL error check after each: none, and a clean exit.
+TEST_F(WindowTest, PlaysSixHundredFramesWithoutGlErrors) {
+  std::ofstream(dir_ / "play.txt") << "0.3 click BtnPlayGame\n2 key A\n3 key W\n4 key D\n5 key S\n";
+  const Outcome r = Barong("--scene 3 --pref tutorial=6 --check-gl --dt 0.016666667 --bench-frames 600 --input '" +
+                           (dir_ / "play.txt").string() + "'",
+                       dir_);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("GL errors: 0 in 600 frames"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("GL error 0x"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("\"medianMs\""), std::string::npos) << r.out;
+}
+
+TEST_F(WindowTest, CommandLineFaultsAndMissingDisplay) {
+  const Outcome noDisplay = Barong("--scene 3", dir_, "env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(noDisplay.code, 3);
+  EXPECT_NE(noDisplay.err.find("display"), std::string::npos) << noDisplay.err;
+  EXPECT_EQ(std::count(noDisplay.err.begin(), noDisplay.err.end(), '\n'), 1) << noDisplay.err;
+  const struct {
+    const char* args;
+    const char* says;
+  } bad[] = {{"--scene 99", "not in the scene table"},
+             {"--screenshot x.png", "--at-frame"},
+             {"--pref tutorial", "KEY=VALUE"},
+             {"--frobnicate", "unknown option"}};
+  for (const auto& c : bad) {
+    const Outcome r = Barong(c.args, dir_);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+  }
+}
+
+}  // namespace
