@@ -11,6 +11,10 @@ void MoveToLane(eng::Object& copy, int lane, float laneOffset) {
   copy.SetPosition(copy.position() + copy.right() * (static_cast<float>(lane) * laneOffset));
 }
 
+}  // namespace
+
+namespace detail {
+
 // Missiles and bullets place themselves alike: a random lane, turned to face the hero.
 eng::ObjectRef SpawnProjectile(eng::Component& self, const eng::Ref<TrackSegment>& segment,
                                eng::ObjectRef objectRoot, float t) {
@@ -29,7 +33,7 @@ void Fly(eng::Object& o, float speed) {
   o.SetPosition(o.position() + o.forward() * (speed * eng::Clock().deltaTime));
 }
 
-}  // namespace
+}  // namespace detail
 
 void Obstacle::Impacted() {
   if (auto clip = GetComponentInChildren<eng::Animation>()) clip->Play();
@@ -66,64 +70,6 @@ void AllLaneObstacle::Spawn(eng::Ref<TrackSegment> segment, eng::ObjectRef objec
   segment->GetPointAt(t, pos, rot);
   eng::ObjectRef copy = eng::Eng().Instantiate(gameObject(), pos, rot);
   copy->SetParent(objectRoot, true);
-}
-
-int Missile::s_DeathHash = 0;
-int Missile::s_RunHash = 0;
-
-void Missile::Spawn(eng::Ref<TrackSegment> segment, eng::ObjectRef objectRoot, float t, int) {
-  eng::ObjectRef copy = SpawnProjectile(*this, segment, objectRoot, t);
-  copy->GetComponent<Missile>()->m_OwnSegement = segment;
-}
-
-void Missile::Awake() {
-  // Hashed when the class is first used, not during static start-up.
-  static const bool hashed = [] {
-    s_DeathHash = eng::Animator::StringToHash("Death");
-    s_RunHash = eng::Animator::StringToHash("Run");
-    return true;
-  }();
-  (void)hashed;
-  m_IsMoving = true;
-  m_Audio = GetComponent<eng::AudioSource>();
-}
-
-void Missile::Update() {
-  if (m_IsMoving) Fly(object(), k_Speed);
-}
-
-void Missile::Impacted() {
-  Obstacle::Impacted();
-  if (animator) animator->SetTrigger("Death");
-}
-
-int Bullet::s_DeathHash = 0;
-int Bullet::s_RunHash = 0;
-
-void Bullet::Spawn(eng::Ref<TrackSegment> segment, eng::ObjectRef objectRoot, float t, int) {
-  eng::ObjectRef copy = SpawnProjectile(*this, segment, objectRoot, t);
-  copy->GetComponent<Bullet>()->m_OwnSegement = segment;
-}
-
-void Bullet::Awake() {
-  // Hashed when the class is first used, not during static start-up.
-  static const bool hashed = [] {
-    s_DeathHash = eng::Animator::StringToHash("Death");
-    s_RunHash = eng::Animator::StringToHash("Run");
-    return true;
-  }();
-  (void)hashed;
-  m_IsMoving = true;
-  m_Audio = GetComponent<eng::AudioSource>();
-}
-
-void Bullet::Update() {
-  if (m_IsMoving) Fly(object(), k_Speed);
-}
-
-void Bullet::Impacted() {
-  Obstacle::Impacted();
-  if (animator) animator->SetTrigger("Death");
 }
 
 }  // namespace game

@@ -41,15 +41,24 @@ class AllLaneObstacle : public Obstacle {
              int maxObstacleCount) override;
 };
 
+namespace detail {
+// Copies the projectile into a random lane at t, turned to face the hero.
+eng::ObjectRef SpawnProjectile(eng::Component& self, const eng::Ref<TrackSegment>& segment,
+                               eng::ObjectRef objectRoot, float t);
+// Along its own forward direction, in scaled time.
+void Fly(eng::Object& o, float speed);
+}  // namespace detail
+
 // A projectile that faces the hero and flies at him on top of the track's motion.
-class Missile : public Obstacle {
-  ENG_COMPONENT(Missile)
+// Missiles and bullets are the same thing as two kinds, so content can tell them apart.
+template <class Self>
+class Projectile : public Obstacle {
  public:
   static constexpr int k_LeftMostLaneIndex = -1;
   static constexpr int k_RightMostLaneIndex = 1;
   static constexpr float k_Speed = 5.0f;
-  static int s_DeathHash;
-  static int s_RunHash;
+  static inline int s_DeathHash = 0;
+  static inline int s_RunHash = 0;
 
   eng::Ref<eng::Animator> animator;
   std::vector<eng::ClipRef> movingSound;
@@ -58,33 +67,36 @@ class Missile : public Obstacle {
   eng::Ref<eng::AudioSource> m_Audio;
 
   void Spawn(eng::Ref<TrackSegment> segment, eng::ObjectRef objectRoot, float t,
-             int maxObstacleCount) override;
-  void Impacted() override;
-  void Awake() override;
-  void Update() override;
+             int /*maxObstacleCount*/) override {
+    eng::ObjectRef copy = detail::SpawnProjectile(*this, segment, objectRoot, t);
+    copy->template GetComponent<Self>()->m_OwnSegement = segment;
+  }
+  void Impacted() override {
+    Obstacle::Impacted();
+    if (animator) animator->SetTrigger("Death");
+  }
+  void Awake() override {
+    // Hashed when the class is first used, not during static start-up.
+    static const bool hashed = [] {
+      s_DeathHash = eng::Animator::StringToHash("Death");
+      s_RunHash = eng::Animator::StringToHash("Run");
+      return true;
+    }();
+    (void)hashed;
+    m_IsMoving = true;
+    m_Audio = this->template GetComponent<eng::AudioSource>();
+  }
+  void Update() override {
+    if (m_IsMoving) detail::Fly(this->object(), k_Speed);
+  }
 };
 
-// The same as the missile, as its own kind (so content can tell them apart).
-class Bullet : public Obstacle {
+class Missile : public Projectile<Missile> {
+  ENG_COMPONENT(Missile)
+};
+
+class Bullet : public Projectile<Bullet> {
   ENG_COMPONENT(Bullet)
- public:
-  static constexpr int k_LeftMostLaneIndex = -1;
-  static constexpr int k_RightMostLaneIndex = 1;
-  static constexpr float k_Speed = 5.0f;
-  static int s_DeathHash;
-  static int s_RunHash;
-
-  eng::Ref<eng::Animator> animator;
-  std::vector<eng::ClipRef> movingSound;
-  eng::Ref<TrackSegment> m_OwnSegement;
-  bool m_IsMoving = false;
-  eng::Ref<eng::AudioSource> m_Audio;
-
-  void Spawn(eng::Ref<TrackSegment> segment, eng::ObjectRef objectRoot, float t,
-             int maxObstacleCount) override;
-  void Impacted() override;
-  void Awake() override;
-  void Update() override;
 };
 
 }  // namespace game
