@@ -5,6 +5,7 @@
 #include "engine/physics/physics.h"
 #include "game/core/game_manager.h"
 #include "game/player/player_move.h"
+#include "game/track/tiles_move.h"
 #include "platform/headless/script_player.h"
 
 namespace headless {
@@ -67,56 +68,86 @@ void Autoplay::Drive(eng::Engine& e, long long frame) {
   int lane = hero->positionStand == P::Left ? -1 : hero->positionStand == P::Right ? 1 : 0;
   float laneX = lane * 1.5f;
   if (std::fabs(x - laneX) > 0.3f) return;  // still gliding
-  // Look at three heights in the lane ahead: what blocks the feet is jumped, what
-  // blocks only the body or the head is slid under, a full-height block is side-stepped.
-  const float zNear = 0.8f, zFar = 4.5f;
-  bool low = Blocked(laneX, 0.3f, zNear, zFar);
-  bool mid = Blocked(laneX, 0.95f, zNear, zFar);
-  bool high = Blocked(laneX, 1.6f, zNear, zFar);
-  if (!low && !mid && !high) {
-    // Nothing in the way: head for the lane of the next gong piece, which refills the
-    // angry bar that would otherwise end the run.
-    int want = lane;
-    float best = 1e9f;
-    auto& ph = eng::Physics::Get();
-    for (int l = -1; l <= 1; ++l)
-      for (float z = 1.f; z < 40.f; z += 1.f)
-        if (ph.CheckSphere({l * 1.5f, 0.6f, z}, 0.5f, 1u << 8)) {
-          if (z < best) {
-            best = z;
-            want = l;
-          }
-          break;
-        }
-    if (want != lane) {
-      int to = lane + (want < lane ? -1 : 1);
-      float tx = to * 1.5f;
-      if (!Blocked(tx, 0.3f, -0.5f, zFar) && !Blocked(tx, 0.95f, -0.5f, zFar) &&
-          !Blocked(tx, 1.6f, -0.5f, zFar)) {
-        Press(e, want < lane ? eng::Key::A : eng::Key::D, frame);
-        nextActionFrame_ = frame + 6;
+  // Look at three heights in each lane: what blocks only the feet is jumped, what
+  // blocks only the body or the head is slid under, a full-height block is side-stepped
+  // towards the lane that stays open longest. How far to look follows the world's speed
+  // (projectiles add their own 5 per second).
+  float speed = game::Tiles_Move::get ? game::Tiles_Move::get->m_Speed : 10.f;
+  const float zJump = 0.28f * speed + 0.5f, zFar = 0.6f * (speed + 5.f) + 1.5f;
+  auto fullBlockAt = [&](int l, float from) {  // z of the first full-height block, or far
+    float lx = l * 1.5f;
+    for (float z = from; z <= zFar; z += 0.5f)
+      if (Blocked(lx, 0.3f, z, z) && Blocked(lx, 1.1f, z, z)) return z;
+    return 1e9f;
+  };
+  auto anyBlockNear = [&](int l) {  // anything at all where the hero would glide in
+    float lx = l * 1.5f;
+    return Blocked(lx, 0.3f, -0.6f, 1.5f) || Blocked(lx, 1.1f, -0.6f, 1.5f) ||
+           Blocked(lx, 1.6f, -0.6f, 1.5f);
+  };
+  float here = fullBlockAt(lane, 0.6f);
+  if (here < 1e9f) {
+    int best = lane;
+    float bestZ = here;
+    for (int to = -1; to <= 1; ++to) {
+      if (to == lane) continue;
+      // Every lane on the way must be open where the hero glides through it.
+      bool passable = true;
+      for (int l = lane + (to > lane ? 1 : -1);; l += (to > lane ? 1 : -1)) {
+        passable = passable && !anyBlockNear(l);
+        if (l == to) break;
+        // A lane passed through is crossed in about half a second.
+        passable = passable && fullBlockAt(l, -0.5f) > 0.5f * speed + 1.f;
+      }
+      if (!passable) continue;
+      float z = fullBlockAt(to, -0.5f);
+      if (z > bestZ + 0.01f || (z == bestZ && std::abs(to - lane) < std::abs(best - lane))) {
+        bestZ = z;
+        best = to;
       }
     }
-    return;
-  }
-  if (low && !mid && !high) {
-    Press(e, eng::Key::W, frame);
-  } else if (!low) {
-    Press(e, eng::Key::S, frame);
-  } else {
-    auto clear = [&](int to) {
-      float tx = to * 1.5f;
-      return !Blocked(tx, 0.3f, -0.5f, zFar) && !Blocked(tx, 0.95f, -0.5f, zFar) &&
-             !Blocked(tx, 1.6f, -0.5f, zFar);
-    };
-    for (int d : {-1, 1}) {
-      int to = lane + d;
-      if (to < -1 || to > 1 || !clear(to)) continue;
-      Press(e, d < 0 ? eng::Key::A : eng::Key::D, frame);
-      break;
+    if (best != lane) {
+      Press(e, best < lane ? eng::Key::A : eng::Key::D, frame);
+      nextActionFrame_ = frame + 6;
+      return;
     }
   }
-  nextActionFrame_ = frame + 6;
+  bool low = Blocked(laneX, 0.3f, 0.6f, zJump);
+  bool mid = Blocked(laneX, 1.1f, 0.6f, zJump);
+  bool high = Blocked(laneX, 1.6f, 0.6f, zJump);
+  if (low && !mid) {
+    Press(e, eng::Key::W, frame);
+    nextActionFrame_ = frame + 6;
+    return;
+  }
+  if (!low && (mid || high)) {
+    Press(e, eng::Key::S, frame);
+    nextActionFrame_ = frame + 6;
+    return;
+  }
+  if (low || here < 1e9f) return;  // boxed in: hold the lane
+
+  // Nothing in the way: head for the lane of the next gong piece, which refills the
+  // angry bar that would otherwise end the run.
+  int want = lane;
+  float nearest = 1e9f;
+  auto& ph = eng::Physics::Get();
+  for (int l = -1; l <= 1; ++l)
+    for (float z = 1.f; z < 40.f; z += 1.f)
+      if (ph.CheckSphere({l * 1.5f, 0.6f, z}, 0.5f, 1u << 8)) {
+        if (z < nearest) {
+          nearest = z;
+          want = l;
+        }
+        break;
+      }
+  if (want != lane) {
+    int to = lane + (want < lane ? -1 : 1);
+    if (!anyBlockNear(to) && fullBlockAt(to, -0.5f) >= 1e9f) {
+      Press(e, want < lane ? eng::Key::A : eng::Key::D, frame);
+      nextActionFrame_ = frame + 6;
+    }
+  }
 }
 
 }  // namespace headless
