@@ -111,17 +111,19 @@ eng::ObjectRef BuildHero() {
 eng::ObjectRef BuildCamera(eng::ObjectRef hero) {
   auto& e = eng::Eng();
   eng::ObjectRef cam = e.NewObject("Main Camera");
-  cam->SetLocalPosition({0.f, 2.5f, -4.f});
-  cam->SetLocalEulerAngles({15.f, 0.f, 0.f});
+  // Higher and further back than the follow defaults, so the hero fills less of the
+  // screen and the road ahead of him (what he must dodge) stays in view.
+  cam->SetLocalPosition({0.f, 3.2f, -5.2f});
+  cam->SetLocalEulerAngles({18.f, 0.f, 0.f});
   auto& camera = cam->AddComponent<eng::Camera>();
   camera.fieldOfView = 60.f;
   camera.farClipPlane = 160.f;
   camera.clearColor = eng::Color::RGBA8(247, 205, 150);  // late-afternoon haze
   auto& follow = cam->AddComponent<game::CameraFollow>();
   follow.target = hero;
-  follow.angle = 15.f;
-  follow.distance = -4.f;
-  follow.height = 2.5f;
+  follow.angle = 18.f;
+  follow.distance = -5.2f;
+  follow.height = 3.2f;
   cam->AddComponent<CameraCues>();
   return cam;
 }
