@@ -146,19 +146,11 @@ ordered_json Summary(eng::Engine& e, RunResult r, long long frames, double secon
   j["result"] = ResultName(r);
   j["frames"] = frames;
   j["seconds"] = seconds;
-  j["scene"] = e.activeScene();
-  auto gm = game::GameManager::instance;
-  j["state"] = gm ? ordered_json(game::GameStateName(gm->state())) : ordered_json(nullptr);
-  auto tiles = game::Tiles_Move::get;
-  j["distance"] = tiles ? ordered_json(tiles->m_TotalWorldDistance) : ordered_json(nullptr);
-  j["score"] = tiles ? ordered_json(tiles->m_Score) : ordered_json(nullptr);
-  j["worldDistance"] = ItemManager::worldDistance;
-  j["lives"] = ItemManager::PlayerHealth;
-  j["angryBar"] = ItemManager::angryBar;
-  j["peopleSave"] = ItemManager::PeopleSave;
-  j["totalPeople"] = ItemManager::totalPeopleCollected;
-  j["totalPowerUps"] = ItemManager::totalPowerUpCollected;
-  j["celulukHealth"] = ItemManager::celulukHealth;
+  // The final counters, as the last trace line has them.
+  ordered_json last = TraceLine(e, frames, seconds);
+  for (const char* k : {"scene", "state", "distance", "score", "worldDistance", "lives", "angryBar",
+                        "peopleSave", "totalPeople", "totalPowerUps", "celulukHealth"})
+    j[k] = last[k];
   return j;
 }
 

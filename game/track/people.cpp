@@ -2,14 +2,9 @@
 
 #include "game/core/item_manager.h"
 
-namespace game {
+#include "game/track/tags.h"
 
-namespace {
-bool IsTagged(const eng::Ref<eng::Collider>& other, const char* tag) {
-  eng::Object* o = other ? other->gameObject().get() : nullptr;
-  return o && o->tag == tag;
-}
-}  // namespace
+namespace game {
 
 void People::Start() {
   peopleAnim = GetComponent<eng::Animator>();

@@ -5,14 +5,9 @@
 #include "game/core/player_data.h"
 #include "game/ui/ui_manager.h"
 
-namespace game {
+#include "game/track/tags.h"
 
-namespace {
-bool IsTagged(const eng::Ref<eng::Collider>& other, const char* tag) {
-  eng::Object* o = other ? other->gameObject().get() : nullptr;
-  return o && o->tag == tag;
-}
-}  // namespace
+namespace game {
 
 void PowerUp::OnTriggerEnter(eng::Ref<eng::Collider> other) {
   if (IsTagged(other, "Player")) object().SetActive(false);
