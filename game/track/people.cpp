@@ -1,7 +1,6 @@
 #include "game/track/people.h"
 
 #include "game/core/item_manager.h"
-
 #include "game/track/tags.h"
 
 namespace game {

@@ -3,9 +3,8 @@
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
 #include "game/core/player_data.h"
-#include "game/ui/ui_manager.h"
-
 #include "game/track/tags.h"
+#include "game/ui/ui_manager.h"
 
 namespace game {
 
