@@ -3,6 +3,7 @@
 // step runs inside StartCoroutine, it waits in scaled time, stands still while the
 // time scale is 0, and dies with its component (removal or deactivation).
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -27,6 +28,10 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
+    // Routine frames come from a recycling pool: starting a shield or a villager's
+    // timer in the middle of a run should not reach the heap once the pool is warm.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 
