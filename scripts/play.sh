@@ -5,9 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh default
 bin=build/default
+# Until the menus and the tutorial arena exist, a run starts on the street with the
+# tutorial marked done (the saved gong count and volumes are kept).
+args=("$@")
+[ ${#args[@]} -eq 0 ] && args=(--scene 3 --pref tutorial=6)
 if [ -x "$bin/barong" ]; then
   set +e
-  "$bin/barong" "$@"
+  "$bin/barong" "${args[@]}"
   rc=$?
   set -e
   [ "$rc" -ne 3 ] && exit "$rc"
