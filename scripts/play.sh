@@ -17,4 +17,4 @@ if [ -x "$bin/barong" ]; then
   [ "$rc" -ne 3 ] && exit "$rc"
   echo "play: no display; running the simulator instead" >&2
 fi
-exec "$bin/barong-sim" --scene 3 --pref tutorial=6 --pref story=1i --autoplay --seconds 120
+exec "$bin/barong-sim" --scene 3 --pref tutorial=6 --pref story=1i --autoplay
