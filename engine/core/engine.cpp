@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace eng {
@@ -219,6 +220,15 @@ Component* Engine::LookupComponent(Id id) const {
   return s.gen == id.gen ? s.comp.get() : nullptr;
 }
 
+// Generations come from one counter for the whole process, so a handle never matches
+// anything but its own target: not after a removal, and not in a later engine either
+// (static instance handles outlive the engine of the test or run that set them).
+static uint32_t NextGeneration() {
+  static std::atomic<uint32_t> next{1};
+  uint32_t g = next.fetch_add(1, std::memory_order_relaxed);
+  return g ? g : next.fetch_add(1, std::memory_order_relaxed);
+}
+
 Object& Engine::CreateObject(const std::string& name, bool prototype) {
   uint32_t idx;
   if (!freeObjects_.empty()) {
@@ -229,6 +239,7 @@ Object& Engine::CreateObject(const std::string& name, bool prototype) {
     objects_.push_back({});
   }
   ObjSlot& s = objects_[idx];
+  s.gen = NextGeneration();
   s.obj = std::make_unique<Object>();
   Object& o = *s.obj;
   o.id_ = {idx, s.gen};
@@ -249,6 +260,7 @@ Id Engine::AllocComponent(std::unique_ptr<Component> c) {
     comps_.push_back({});
   }
   CompSlot& s = comps_[idx];
+  s.gen = NextGeneration();
   c->id_ = {idx, s.gen};
   Id id = c->id_;
   Object* owner = LookupObject(c->owner_);
@@ -513,8 +525,7 @@ void Engine::FreeObject(Object& o) {
   for (Id cid : o.components_) {
     if (cid.index < comps_.size() && comps_[cid.index].gen == cid.gen) {
       comps_[cid.index].comp.reset();
-      ++comps_[cid.index].gen;
-      if (comps_[cid.index].gen == 0) comps_[cid.index].gen = 1;
+      comps_[cid.index].gen = 0;  // no handle matches a free slot
       freeComps_.push_back(cid.index);
       orderDirty_ = true;
     }
@@ -522,7 +533,7 @@ void Engine::FreeObject(Object& o) {
   Id id = o.id_;
   ObjSlot& s = objects_[id.index];
   s.obj.reset();
-  if (++s.gen == 0) s.gen = 1;
+  s.gen = 0;
   freeObjects_.push_back(id.index);
   --liveObjects_;
 }

@@ -414,3 +414,17 @@ TEST(Log, FilteredLinesAreNeverFormatted) {
   ASSERT_EQ(sink->lines().size(), 1u);
   EXPECT_EQ(sink->lines()[0].text, "kept x 6 0.25");
 }
+
+TEST(Handles, AHandleFromAnEarlierEngineNeverFindsSomethingElse) {
+  Ref<Counter> stale;
+  {
+    TestWorld first;
+    stale = Ref<Counter>(&first.engine().NewObject("c")->AddComponent<Counter>());
+    EXPECT_TRUE(stale);
+  }
+  TestWorld second;
+  // The same slots fill up again in the new engine.
+  for (int i = 0; i < 4; ++i) second.engine().NewObject("other")->AddComponent<Waiter>();
+  EXPECT_FALSE(stale);
+  EXPECT_THROW(stale->fixed++, MissingReference);
+}
