@@ -25,6 +25,7 @@ eng::ObjectRef BuildTrack() {
   tiles.chunkSize = track::kChunkSize;
 
   track::BuildHeroGround();
+  track::BuildRoadBehind();
   track::BuildMagnet();
   track::BuildInvicibility();
   track::BuildCaptiveVillager();

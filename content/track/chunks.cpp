@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/art/library.h"
+#include "content/track/road_behind.h"
 #include "content/track/track_templates.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
@@ -218,6 +219,24 @@ eng::ObjectRef BuildBossTemplate() {
   body.center = {0, 1.5f, 0};
   boss->AddComponent<eng::Rigidbody>().isKinematic = true;
   return boss;
+}
+
+// Two chunks' worth of street behind the hero at the start, lined with penjor.
+eng::ObjectRef BuildRoadBehind() {
+  constexpr float kLength = 2.f * kChunkSize;
+  eng::ObjectRef tmpl = eng::Eng().NewPrototype("RoadBehind");
+  Street(tmpl, kLength);
+  std::vector<Prop> props;
+  PenjorRow(props, 2.f, kLength - 2.f);
+  eng::ObjectRef decor = Node("Decor", tmpl, {});
+  for (const Prop& p : props) {
+    eng::ObjectRef o = Node(p.mesh, decor, {p.x, 0, p.z});
+    o->SetLocalRotation(eng::Quat::Euler(0, p.turnY, 0));
+    o->AddComponent<eng::Renderer>().mesh = art::GetMesh(p.mesh);
+  }
+  eng::ObjectRef road = eng::Eng().Instantiate(tmpl, {0, 0, -kLength}, eng::Quat::Identity());
+  road->AddComponent<RoadBehind>();
+  return road;
 }
 
 // Ground under the hero that never ends: the chunks' roads are only drawn.

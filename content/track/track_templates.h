@@ -42,6 +42,7 @@ eng::ObjectRef BuildBossTemplate();
 
 // Scene objects (not templates).
 eng::ObjectRef BuildHeroGround();
+eng::ObjectRef BuildRoadBehind();
 eng::ObjectRef BuildMagnet();
 eng::ObjectRef BuildInvicibility();
 eng::ObjectRef BuildCaptiveVillager();
