@@ -12,7 +12,8 @@ namespace {
 // The hero's shape of controller: a few states, bools, a trigger and an any-state death.
 std::shared_ptr<const AnimatorController> Controller() {
   auto c = std::make_shared<AnimatorController>();
-  c->states = {{"Run", 1.f, true}, {"Slide", 0.5f, false}, {"Jump", 0.8f, false}, {"Die", 1.f, false}};
+  c->states = {
+      {"Run", 1.f, true}, {"Slide", 0.5f, false}, {"Jump", 0.8f, false}, {"Die", 1.f, false}};
   c->params = {{AnimParam::Type::Bool, "jump", false},
                {AnimParam::Type::Bool, "slide", false},
                {AnimParam::Type::Trigger, "die", false}};

@@ -56,7 +56,8 @@ class GameplayRun {
     engine_.Tick(kDt);
     game::GameManager::instance->Play();
     for (int i = 0; i < 20000 && game::Tiles_Move::get->worldDistance() < 105; ++i) Frame();
-    if (game::Tiles_Move::get->worldDistance() < 105) std::fprintf(stderr, "warm-up did not reach distance 105\n");
+    if (game::Tiles_Move::get->worldDistance() < 105)
+      std::fprintf(stderr, "warm-up did not reach distance 105\n");
   }
   ~GameplayRun() {
     std::error_code ec;
@@ -83,7 +84,8 @@ class GameplayRun {
 void BM_GameplayFrame(benchmark::State& state) {
   GameplayRun run;
   auto& tiles = *game::Tiles_Move::get;
-  unsigned long long quietFrames = 0, quietAllocs = 0, recycleFrames = 0, recycleAllocs = 0, fastFrames = 0;
+  unsigned long long quietFrames = 0, quietAllocs = 0, recycleFrames = 0, recycleAllocs = 0,
+                     fastFrames = 0;
   eng::ObjectRef far = game::Tiles_Move::lastChunk;
   for (auto _ : state) {
     unsigned long long before = g_allocations.load(std::memory_order_relaxed);
@@ -95,7 +97,9 @@ void BM_GameplayFrame(benchmark::State& state) {
     (recycled ? recycleAllocs : quietAllocs) += made;
     if (tiles.speed() == 13) ++fastFrames;
   }
-  auto per = [](unsigned long long a, unsigned long long n) { return n ? double(a) / double(n) : 0.0; };
+  auto per = [](unsigned long long a, unsigned long long n) {
+    return n ? double(a) / double(n) : 0.0;
+  };
   state.counters["allocs_per_quiet_frame"] = per(quietAllocs, quietFrames);
   state.counters["allocs_per_recycle_frame"] = per(recycleAllocs, recycleFrames);
   state.counters["recycle_frames"] = double(recycleFrames);
@@ -137,7 +141,8 @@ void BM_TrackOnlyFrame(benchmark::State& state) {
         quietAllocs += made;
       }
     }
-    state.counters["allocs_per_quiet_frame"] = quietFrames ? double(quietAllocs) / double(quietFrames) : 0.0;
+    state.counters["allocs_per_quiet_frame"] =
+        quietFrames ? double(quietAllocs) / double(quietFrames) : 0.0;
     state.counters["recycle_frames"] = double(recycleFrames);
   }
   std::error_code ec;

@@ -41,8 +41,14 @@ std::shared_ptr<const eng::AnimatorController> HeroController() {
     using Mode = eng::AnimCondition::Mode;
     c->transitions = {
         {"", "Barong|Barong_Die", {{Mode::If, "die"}}, std::nullopt},
-        {"Barong|Barong_Run", "Barong|Barong_Slide", {{Mode::If, "slide"}, {Mode::If, "grounded"}}, std::nullopt},
-        {"Barong|Barong_Jump", "Barong|Barong_Slide", {{Mode::If, "slide"}, {Mode::If, "grounded"}}, std::nullopt},
+        {"Barong|Barong_Run",
+         "Barong|Barong_Slide",
+         {{Mode::If, "slide"}, {Mode::If, "grounded"}},
+         std::nullopt},
+        {"Barong|Barong_Jump",
+         "Barong|Barong_Slide",
+         {{Mode::If, "slide"}, {Mode::If, "grounded"}},
+         std::nullopt},
         {"Barong|Barong_Slide", "Barong|Barong_Jump", {{Mode::If, "jump"}}, std::nullopt},
         {"Barong|Barong_Run", "Barong|Barong_Jump", {{Mode::If, "jump"}}, std::nullopt},
         {"Barong|Barong_Jump", "Barong|Barong_Run", {{Mode::IfNot, "jump"}}, std::nullopt},
@@ -98,12 +104,12 @@ eng::ObjectRef BuildHero() {
   move.jumpValue = 8.f;
   move.keyInput = true;
   move.touchInput = true;
-  move.pickupEffect = Effect(hero, "PickupEffect", "sparks", eng::Color::RGBA8(255, 214, 90), false,
-                             0.4f, 0.9f);
-  move.shieldParticle = Effect(hero, "ShieldParticle", "shield", eng::Color::RGBA8(170, 209, 108, 160),
-                               true, 1.f, 0.9f);
-  move.stunnedParticle = Effect(hero, "StunnedParticle", "stars", eng::Color::RGBA8(255, 240, 160),
-                                true, 1.f, 1.95f);
+  move.pickupEffect =
+      Effect(hero, "PickupEffect", "sparks", eng::Color::RGBA8(255, 214, 90), false, 0.4f, 0.9f);
+  move.shieldParticle = Effect(hero, "ShieldParticle", "shield",
+                               eng::Color::RGBA8(170, 209, 108, 160), true, 1.f, 0.9f);
+  move.stunnedParticle =
+      Effect(hero, "StunnedParticle", "stars", eng::Color::RGBA8(255, 240, 160), true, 1.f, 1.95f);
   move.coinPickupSound = sounds::GetClip("coin");
   return hero;
 }

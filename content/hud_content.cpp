@@ -73,25 +73,26 @@ void BuildInGame(UIManager& ui, ObjectRef canvas) {
 
   // Score, top left: the background starts 40 units in from the box's left edge.
   ObjectRef scoreBox = eng::ui::MakePanel(inGame, "ScoreBox", Box({0, 1}, {400, 96}, {240, -70}));
-  ui.ScoreBackground = eng::ui::MakeImage(scoreBox, "ScoreBackground", Fill(40, 0, 0, 0), kGold,
-                                          Sprite("panel"));
-  ui.score_txt = Label(scoreBox, "score_txt", Fill(60, 0, 24, 0), "0 ", 60, kInk,
-                       eng::Text::Align::Right);
+  ui.ScoreBackground =
+      eng::ui::MakeImage(scoreBox, "ScoreBackground", Fill(40, 0, 0, 0), kGold, Sprite("panel"));
+  ui.score_txt =
+      Label(scoreBox, "score_txt", Fill(60, 0, 24, 0), "0 ", 60, kInk, eng::Text::Align::Right);
 
   // Coins, top right: the background's right edge moves out as the count grows.
   ObjectRef coinBox = eng::ui::MakePanel(inGame, "CoinBox", Box({1, 1}, {420, 96}, {-350, -70}));
-  ui.CoinBackground = eng::ui::MakeImage(coinBox, "CoinBackground", Fill(0, 0, 96, 0), kGold,
-                                         Sprite("panel"));
+  ui.CoinBackground =
+      eng::ui::MakeImage(coinBox, "CoinBackground", Fill(0, 0, 96, 0), kGold, Sprite("panel"));
   eng::ui::MakeImage(coinBox, "CoinIcon", Box({0, 0.5f}, {70, 70}, {48, 0}), kGoldLight,
                      Sprite("button"));
-  ui.coin_txt = Label(coinBox, "coin_txt", Fill(92, 0, 0, 0), " 0", 60, kInk,
-                      eng::Text::Align::Left);
+  ui.coin_txt =
+      Label(coinBox, "coin_txt", Fill(92, 0, 0, 0), " 0", 60, kInk, eng::Text::Align::Left);
 
   ui.runDistance_txt = Label(inGame, "runDistance_txt", Box({1, 1}, {360, 80}, {-220, -175}), "0m",
                              64, kCream, eng::Text::Align::Right);
 
   // Lives: three icons, lit while the life is left; "+N" for lives above three.
-  ObjectRef lives = eng::ui::MakePanel(inGame, "lifeRectTransform", Box({0, 1}, {330, 100}, {205, -175}));
+  ObjectRef lives =
+      eng::ui::MakePanel(inGame, "lifeRectTransform", Box({0, 1}, {330, 100}, {205, -175}));
   ui.lifeRectTransform = lives->GetComponent<eng::RectTransform>();
   for (int i = 0; i < 3; ++i) {
     eng::ui::MakeImage(lives, "Life" + std::to_string(i),
@@ -103,34 +104,39 @@ void BuildInGame(UIManager& ui, ObjectRef canvas) {
   ui.extraPlayerHealth->gameObject()->SetActive(false);
 
   // The angry bar and the run's progress; both give way to the boss's bar.
-  ui.angrySlider = eng::ui::MakeSlider(inGame, "angrySlider", Box({0.5f, 1}, {760, 44}, {0, -300}),
-                                       0, 50, 50);
+  ui.angrySlider =
+      eng::ui::MakeSlider(inGame, "angrySlider", Box({0.5f, 1}, {760, 44}, {0, -300}), 0, 50, 50);
   ui.angrySlider->fillColor = kRed;
   ui.angrySlider->backgroundColor = Color(0.2f, 0.05f, 0.04f, 0.8f);
-  Label(ui.angrySlider->gameObject(), "AngryCaption", Span({0, 1}, {1, 1}, {0, 0}, {0, 52}), T::kAngry,
-        36, kCream, eng::Text::Align::Left);
-  ui.levelSlider = eng::ui::MakeSlider(inGame, "levelSlider", Box({0.5f, 1}, {760, 26}, {0, -385}),
-                                       0, 310, 0);
+  Label(ui.angrySlider->gameObject(), "AngryCaption", Span({0, 1}, {1, 1}, {0, 0}, {0, 52}),
+        T::kAngry, 36, kCream, eng::Text::Align::Left);
+  ui.levelSlider =
+      eng::ui::MakeSlider(inGame, "levelSlider", Box({0.5f, 1}, {760, 26}, {0, -385}), 0, 310, 0);
   ui.levelSlider->fillColor = kGoldLight;
   ui.levelSlider->backgroundColor = Color(0.1f, 0.1f, 0.1f, 0.6f);
   Label(ui.levelSlider->gameObject(), "JourneyCaption", Span({0, 1}, {1, 1}, {0, 0}, {0, 44}),
         T::kJourney, 32, kCream, eng::Text::Align::Left);
 
-  ObjectRef bossBar = eng::ui::MakePanel(inGame, "celulukHealthBarPanel", Box({0.5f, 1}, {800, 130}, {0, -320}));
+  ObjectRef bossBar =
+      eng::ui::MakePanel(inGame, "celulukHealthBarPanel", Box({0.5f, 1}, {800, 130}, {0, -320}));
   ui.celulukHealthBarPanel = bossBar;
   Label(bossBar, "CelulukCaption", Span({0, 0.5f}, {1, 1}), T::kCeluluk, 44, kCream);
-  ui.celulukHealthBar = eng::ui::MakeSlider(bossBar, "celulukHealthBar", Span({0, 0}, {1, 0.45f}), 0, 5, 5);
+  ui.celulukHealthBar =
+      eng::ui::MakeSlider(bossBar, "celulukHealthBar", Span({0, 0}, {1, 0.45f}), 0, 5, 5);
   ui.celulukHealthBar->fillColor = kRed;
 
   // Bottom corners: villagers towards the next life, coins towards the next shield.
-  ObjectRef people = Card(inGame, "peopleCollectedPanel", Box({0, 0}, {320, 130}, {200, 130}), kGreenDark);
+  ObjectRef people =
+      Card(inGame, "peopleCollectedPanel", Box({0, 0}, {320, 130}, {200, 130}), kGreenDark);
   ui.peopleCollectedPanel = people;
-  eng::ui::MakeImage(people, "WargaIcon", Box({0, 0.5f}, {80, 80}, {70, 0}), kGreen, Sprite("button"));
+  eng::ui::MakeImage(people, "WargaIcon", Box({0, 0.5f}, {80, 80}, {70, 0}), kGreen,
+                     Sprite("button"));
   ui.PeopleSave_txt = Label(people, "PeopleSave_txt", Fill(120, 10, 20, 40), "0/30", 56, kCream);
   Label(people, "WargaCaption", Span({0, 1}, {1, 1}, {120, -48}, {-20, -10}), T::kVillagers, 30,
         kGoldLight);
 
-  ObjectRef shieldCoins = Card(inGame, "powerUpCollectedPanel", Box({1, 0}, {400, 130}, {-240, 130}), kGreenDark);
+  ObjectRef shieldCoins =
+      Card(inGame, "powerUpCollectedPanel", Box({1, 0}, {400, 130}, {-240, 130}), kGreenDark);
   ui.powerUpCollectedPanel = shieldCoins;
   Label(shieldCoins, "KepengCaption", Span({0, 0.55f}, {1, 1}, {24, 0}, {-24, -8}), T::kShieldCoins,
         32, kGoldLight, eng::Text::Align::Left);
@@ -141,29 +147,33 @@ void BuildInGame(UIManager& ui, ObjectRef canvas) {
   // The shield timer, shown while a shield runs.
   ObjectRef timer = Card(inGame, "Slider_Panel", Box({0.5f, 0}, {640, 120}, {0, 330}), kGreenDark);
   ui.Slider_Panel = timer;
-  ui.infoSliderImage = eng::ui::MakeImage(timer, "infoSliderImage", Box({0, 0.5f}, {90, 90}, {62, 0}),
-                                          Color(1, 1, 1, 1), Sprite("shield_green"));
-  ui.infoSlider = eng::ui::MakeSlider(timer, "infoSlider", Span({0, 0.3f}, {1, 0.7f}, {124, 0}, {-28, 0}),
-                                      0, 3, 0);
+  ui.infoSliderImage =
+      eng::ui::MakeImage(timer, "infoSliderImage", Box({0, 0.5f}, {90, 90}, {62, 0}),
+                         Color(1, 1, 1, 1), Sprite("shield_green"));
+  ui.infoSlider = eng::ui::MakeSlider(timer, "infoSlider",
+                                      Span({0, 0.3f}, {1, 0.7f}, {124, 0}, {-28, 0}), 0, 3, 0);
   ui.infoSlider->fillColor = Color::RGBA8(150, 220, 120);
 }
 
 void BuildHome(UIManager& ui, ObjectRef canvas) {
   ObjectRef home = eng::ui::MakePanel(canvas, "PanelHome", Fill());
   ui.PanelHome = home;
-  eng::ui::MakeImage(home, "HomeShade", Fill(), Color(kGreenDark.r, kGreenDark.g, kGreenDark.b, 0.45f));
+  eng::ui::MakeImage(home, "HomeShade", Fill(),
+                     Color(kGreenDark.r, kGreenDark.g, kGreenDark.b, 0.45f));
   // The whole home panel is the tap-to-play control.
-  Button(home, "BtnPlayGame", Fill(), "", ui, [](UIManager& u) { u.PlayGame(); },
-         Color(1, 1, 1, 0.f));
+  Button(
+      home, "BtnPlayGame", Fill(), "", ui, [](UIManager& u) { u.PlayGame(); }, Color(1, 1, 1, 0.f));
   ObjectRef banner = Card(home, "TitleBanner", Box({0.5f, 0.5f}, {920, 420}, {0, 420}), kRed);
   Label(banner, "Title", Span({0, 0.42f}, {1, 1}, {0, 0}, {0, -20}), T::kTitle, 150, kGoldLight);
   Label(banner, "Subtitle", Span({0, 0}, {1, 0.42f}, {0, 30}, {0, 0}), T::kSubtitle, 76, kCream);
-  ObjectRef tap = eng::ui::MakePanel(home, "PanelTapPlay", Box({0.5f, 0.5f}, {900, 260}, {0, -260}));
+  ObjectRef tap =
+      eng::ui::MakePanel(home, "PanelTapPlay", Box({0.5f, 0.5f}, {900, 260}, {0, -260}));
   ui.PanelTapPlay = tap;
   Label(tap, "TapText", Span({0, 0.5f}, {1, 1}), T::kTapToPlay, 66, kGoldLight);
   Label(tap, "HowTo", Span({0, 0}, {1, 0.5f}), T::kHowTo, 36, kCream);
-  Button(home, "BtnSettings", Box({1, 1}, {340, 110}, {-200, -90}), T::kSettings, ui,
-         [](UIManager& u) { u.Settings(); }, kGold, 44);
+  Button(
+      home, "BtnSettings", Box({1, 1}, {340, 110}, {-200, -90}), T::kSettings, ui,
+      [](UIManager& u) { u.Settings(); }, kGold, 44);
 }
 
 void BuildPause(UIManager& ui, ObjectRef canvas) {
@@ -175,9 +185,11 @@ void BuildPause(UIManager& ui, ObjectRef canvas) {
   Button(pause, "BtnHome", Row(2), T::kHome, ui, [](UIManager& u) { u.Home(); });
   Button(pause, "BtnMainMenu", Row(3), T::kMainMenu, ui, [](UIManager& u) { u.MainMenu(); });
   Button(pause, "BtnSettings", Row(4), T::kSettings, ui, [](UIManager& u) { u.Settings(); });
-  Button(pause, "BtnExit", Row(5), T::kExit, ui, [](UIManager& u) { u.Exit(); }, kCream);
-  Button(pause, "BtnClose", Box({1, 1}, {110, 110}, {-40, -40}), "X", ui,
-         [](UIManager& u) { u.Close(); }, kCream, 60, kRedDark);
+  Button(
+      pause, "BtnExit", Row(5), T::kExit, ui, [](UIManager& u) { u.Exit(); }, kCream);
+  Button(
+      pause, "BtnClose", Box({1, 1}, {110, 110}, {-40, -40}), "X", ui,
+      [](UIManager& u) { u.Close(); }, kCream, 60, kRedDark);
 }
 
 void BuildGameOver(UIManager& ui, ObjectRef canvas) {
@@ -230,20 +242,23 @@ void BuildInfo(UIManager& ui, ObjectRef canvas) {
   eng::ui::MakeImage(info, "InfoShade", Fill(), kDim);
   ObjectRef card = Card(info, "InfoCard", Box({0.5f, 0.5f}, {920, 1320}), kCream);
 
-  ui.infoWargaPanel = InfoPage(card, "infoWargaPanel", T::kWargaTitle, T::kWargaText, "button", kGreen);
-  ui.infoPowerupPanel = InfoPage(card, "infoPowerupPanel", T::kPowerUpTitle, T::kPowerUpText, "shield_blue");
-  ui.infoBantuanPanel = InfoPage(card, "infoBantuanPanel", T::kBantuanTitle, T::kBantuanText, "life");
+  ui.infoWargaPanel =
+      InfoPage(card, "infoWargaPanel", T::kWargaTitle, T::kWargaText, "button", kGreen);
+  ui.infoPowerupPanel =
+      InfoPage(card, "infoPowerupPanel", T::kPowerUpTitle, T::kPowerUpText, "shield_blue");
+  ui.infoBantuanPanel =
+      InfoPage(card, "infoBantuanPanel", T::kBantuanTitle, T::kBantuanText, "life");
 
   // Filled by the gong piece that was picked up.
   ObjectRef gamelan = eng::ui::MakePanel(card, "infoGamelanPanel", Fill());
   ui.infoGamelanPanel = gamelan;
   ui.infoObjectTitle = Label(gamelan, "infoObjectTitle", Box({0.5f, 1}, {800, 120}, {0, -110}),
                              T::kGamelanTitle, 76, kRedDark);
-  ui.infoObjectImage = eng::ui::MakeImage(gamelan, "infoObjectImage",
-                                          Box({0.5f, 1}, {340, 340}, {0, -380}), Color(1, 1, 1, 1),
-                                          Sprite("gong_0"));
-  ui.infoObjectKeterangan = Label(gamelan, "infoObjectKeterangan",
-                                  Span({0.08f, 0.2f}, {0.92f, 0.56f}), "", 44, kInk);
+  ui.infoObjectImage =
+      eng::ui::MakeImage(gamelan, "infoObjectImage", Box({0.5f, 1}, {340, 340}, {0, -380}),
+                         Color(1, 1, 1, 1), Sprite("gong_0"));
+  ui.infoObjectKeterangan =
+      Label(gamelan, "infoObjectKeterangan", Span({0.08f, 0.2f}, {0.92f, 0.56f}), "", 44, kInk);
   gamelan->SetActive(false);
 
   // The boss's lines; the boss fills and swaps these.
@@ -252,19 +267,21 @@ void BuildInfo(UIManager& ui, ObjectRef canvas) {
   Label(boss, "CelulukName", Box({0.5f, 1}, {800, 120}, {0, -110}), T::kCeluluk, 76, kRedDark);
   eng::ui::MakeImage(boss, "CelulukPortrait", Box({0.5f, 1}, {300, 300}, {0, -360}),
                      Color::RGBA8(214, 214, 196), Sprite("white"));
-  ui.celulukText = Label(boss, "celulukText", Span({0, 0}, {1, 1}, {70, 300}, {-70, -540}), "", 48, kInk);
+  ui.celulukText =
+      Label(boss, "celulukText", Span({0, 0}, {1, 1}, {70, 300}, {-70, -540}), "", 48, kInk);
   Button(boss, "BtnNextPercakapanCeluluk", Box({1, 0}, {300, 110}, {-200, 250}), T::kNext, ui,
          [](UIManager& u) { u.NextPercakapanCeluluk(); });
   boss->SetActive(false);
 
-  ObjectRef help2 = InfoPage(card, "infoBantuan2Panel", T::kBantuan2Title, T::kBantuan2Text, "life");
+  ObjectRef help2 =
+      InfoPage(card, "infoBantuan2Panel", T::kBantuan2Title, T::kBantuan2Text, "life");
   ui.infoBantuan2Panel = help2;
   Button(help2, "BtnNextPercakapanCeluluk", Box({1, 0}, {300, 110}, {-200, 250}), T::kNext, ui,
          [](UIManager& u) { u.NextPercakapanCeluluk(); });
 
-  ui.btnClosePanelInfo = Button(card, "btnClosePanelInfo", Box({0.5f, 0}, {440, 120}, {0, 110}),
-                                T::kClose, ui, [](UIManager& u) { u.ClosePanelInfo(); }, kRed, 52,
-                                kCream);
+  ui.btnClosePanelInfo = Button(
+      card, "btnClosePanelInfo", Box({0.5f, 0}, {440, 120}, {0, 110}), T::kClose, ui,
+      [](UIManager& u) { u.ClosePanelInfo(); }, kRed, 52, kCream);
   info->SetActive(false);
 }
 
@@ -276,8 +293,9 @@ void BuildSettings(UIManager& ui, ObjectRef canvas) {
   Label(card, "SettingsTitle", Box({0.5f, 1}, {760, 140}, {0, -120}), T::kSettings, 84, kGoldLight);
   Label(card, "SettingsNote", Box({0.5f, 0.5f}, {760, 200}), T::kSettingsSoon, 44, kCream);
   // Until the audio settings arrive, a plain binding that hides the panel again.
-  Button(card, "BtnCloseSettings", Box({0.5f, 0}, {440, 120}, {0, 120}), T::kClose, ui,
-         [](UIManager& u) { u.SettingsPanel->SetActive(false); }, kGold);
+  Button(
+      card, "BtnCloseSettings", Box({0.5f, 0}, {440, 120}, {0, 120}), T::kClose, ui,
+      [](UIManager& u) { u.SettingsPanel->SetActive(false); }, kGold);
 }
 
 }  // namespace
@@ -292,8 +310,9 @@ eng::ObjectRef BuildHud(eng::ObjectRef streamer) {
                  Sprite("gong_4"), Sprite("gong_5"), Sprite("gong_6")};
 
   BuildInGame(ui, canvas);
-  ui.BtnPause = Button(canvas, "BtnPause", Box({1, 1}, {120, 120}, {-72, -70}), "II", ui,
-                       [](UIManager& u) { u.Pause(); }, kCream, 60, kRedDark)
+  ui.BtnPause = Button(
+                    canvas, "BtnPause", Box({1, 1}, {120, 120}, {-72, -70}), "II", ui,
+                    [](UIManager& u) { u.Pause(); }, kCream, 60, kRedDark)
                     ->gameObject();
   BuildHome(ui, canvas);
   ui.Panel = eng::ui::MakeImage(canvas, "Panel", Fill(), kDim)->gameObject();

@@ -5,8 +5,6 @@
 
 namespace content {
 
-void RegisterScenes(eng::Engine& e) {
-  e.RegisterScene(3, GameplayScene());
-}
+void RegisterScenes(eng::Engine& e) { e.RegisterScene(3, GameplayScene()); }
 
 }  // namespace content

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "apps/barong-sim/autoplay.h"
+#include "apps/barong-sim/report.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"
-#include "apps/barong-sim/autoplay.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/options.h"
-#include "apps/barong-sim/report.h"
 #include "platform/headless/script_player.h"
 
 namespace fs = std::filesystem;
@@ -73,7 +73,8 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       o.autoplay = true;
     } else if (f == "--scene" || f == "--seed" || f == "--frames" || f == "--trace-every") {
       if (!value(v)) return f + " needs a value";
-      if (!headless::ParseInt(v, n) || n < 0) return f + ": '" + v + "' is not a whole number (0 or more)";
+      if (!headless::ParseInt(v, n) || n < 0)
+        return f + ": '" + v + "' is not a whole number (0 or more)";
       if (f == "--scene") o.scene = static_cast<int>(n);
       if (f == "--seed") o.seed = static_cast<unsigned long long>(n);
       if (f == "--frames") o.frames = n;
@@ -83,7 +84,8 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       }
     } else if (f == "--dt" || f == "--seconds") {
       if (!value(v)) return f + " needs a value";
-      if (!headless::ParseDouble(v, d) || d <= 0) return f + ": '" + v + "' is not a positive number";
+      if (!headless::ParseDouble(v, d) || d <= 0)
+        return f + ": '" + v + "' is not a positive number";
       if (f == "--dt") o.dt = d;
       if (f == "--seconds") o.seconds = d;
     } else if (f == "--prefs-dir" || f == "--input" || f == "--trace" || f == "--log" ||
@@ -96,7 +98,8 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       if (f == "--dump-scene") o.dumpFile = v;
     } else if (f == "--log-level") {
       if (!value(v)) return f + " needs a value";
-      if (!eng::ParseLogLevel(v, o.logLevel)) return "--log-level: '" + v + "' is not one of error, warning, info, debug";
+      if (!eng::ParseLogLevel(v, o.logLevel))
+        return "--log-level: '" + v + "' is not one of error, warning, info, debug";
       o.logLevelGiven = true;
     } else if (f == "--pref") {
       if (!value(v)) return "--pref needs KEY=VALUE";
@@ -143,7 +146,8 @@ int main(int argc, char** argv) {
 
   eng::Engine engine;
   content::RegisterScenes(engine);
-  if (!engine.HasScene(opt.scene)) return Fail("scene " + std::to_string(opt.scene) + " is not in the scene table");
+  if (!engine.HasScene(opt.scene))
+    return Fail("scene " + std::to_string(opt.scene) + " is not in the scene table");
 
   // Logging: quiet on standard error unless asked; a log file gets debug lines by default.
   auto& log = eng::GetLog();
@@ -218,7 +222,8 @@ int main(int argc, char** argv) {
     }
   }
   double wallMs =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart)
+          .count();
 
   if (!opt.dumpFile.empty()) {
     std::ofstream dump(opt.dumpFile, std::ios::trunc);

@@ -11,14 +11,17 @@
 
 namespace headless {
 
-using nlohmann::ordered_json;
 using game::ItemManager;
+using nlohmann::ordered_json;
 
 const char* ResultName(RunResult r) {
   switch (r) {
-    case RunResult::Won: return "won";
-    case RunResult::Dead: return "dead";
-    case RunResult::Running: return "running";
+    case RunResult::Won:
+      return "won";
+    case RunResult::Dead:
+      return "dead";
+    case RunResult::Running:
+      return "running";
   }
   return "running";
 }
@@ -96,7 +99,9 @@ ordered_json TraceLine(eng::Engine& e, long long frame, double t) {
   return j;
 }
 
-static ordered_json ColorJson(const eng::Color& c) { return ordered_json::array({c.r, c.g, c.b, c.a}); }
+static ordered_json ColorJson(const eng::Color& c) {
+  return ordered_json::array({c.r, c.g, c.b, c.a});
+}
 
 static ordered_json DumpObject(eng::Engine& e, const eng::Object& o) {
   ordered_json j;

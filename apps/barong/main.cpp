@@ -96,7 +96,8 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       if (f == "--bench-frames") o.benchFrames = n;
       if (f == "--frames") o.frames = n;
     } else if (f == "--dt") {
-      if (!value(v) || !headless::ParseDouble(v, o.dt) || o.dt <= 0 || o.dt > 1) return "--dt needs seconds in (0, 1]";
+      if (!value(v) || !headless::ParseDouble(v, o.dt) || o.dt <= 0 || o.dt > 1)
+        return "--dt needs seconds in (0, 1]";
     } else if (f == "--size") {
       int w = 0, h = 0;
       char x = 0;
@@ -147,7 +148,8 @@ void PauseFromHud(eng::Engine& e) {
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
-  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+  const size_t i =
+      std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
   return v[i];
 }
 
@@ -188,7 +190,8 @@ int main(int argc, char** argv) {
   }
   int scene = -1;
   if (opt.scene) {
-    if (!engine->HasScene(*opt.scene)) return Usage("scene " + std::to_string(*opt.scene) + " is not in the scene table");
+    if (!engine->HasScene(*opt.scene))
+      return Usage("scene " + std::to_string(*opt.scene) + " is not in the scene table");
     scene = *opt.scene;
   } else {
     for (int i = 0; i < 64 && scene < 0; ++i)
@@ -235,8 +238,8 @@ int main(int argc, char** argv) {
     if (!audio.Open(eng::AudioMixer::Get(), why)) LOG_INFO("no sound: ", why);
   }
 
-  engine->input.SetScreenSize({static_cast<float>(window->drawableWidth()),
-                               static_cast<float>(window->drawableHeight())});
+  engine->input.SetScreenSize(
+      {static_cast<float>(window->drawableWidth()), static_cast<float>(window->drawableHeight())});
   engine->LoadSceneNow(scene);
 
   // Captures default to a fixed step so frame N is the same picture on any machine.
@@ -297,10 +300,11 @@ int main(int argc, char** argv) {
     std::printf(
         "{\"frames\": %zu, \"width\": %d, \"height\": %d, \"medianMs\": %.2f, \"p95Ms\": %.2f, "
         "\"tickMedianMs\": %.2f, \"swapMedianMs\": %.2f, "
-        "\"drawCalls\": %d, \"triangles\": %lld, \"instances\": %d, \"particles\": %d, \"context\": \"%s\"}\n",
+        "\"drawCalls\": %d, \"triangles\": %lld, \"instances\": %d, \"particles\": %d, "
+        "\"context\": \"%s\"}\n",
         frameMs.size(), window->drawableWidth(), window->drawableHeight(), Percentile(frameMs, 0.5),
-        Percentile(frameMs, 0.95), Percentile(tickMs, 0.5), Percentile(swapMs, 0.5), st.drawCalls(), st.scene.triangles, st.scene.instances, st.scene.particles,
-        window->contextName().c_str());
+        Percentile(frameMs, 0.95), Percentile(tickMs, 0.5), Percentile(swapMs, 0.5), st.drawCalls(),
+        st.scene.triangles, st.scene.instances, st.scene.particles, window->contextName().c_str());
   }
   if (checkGl) LOG_INFO("GL errors: ", glErrors, " in ", frame, " frames");
   if (checkGl && glErrors > 0 && rc == 0) rc = 4;

@@ -34,7 +34,8 @@ Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 // A kettle gong (reyong, trompong): a low bronze pot with a raised boss, standing on y.
 void Kettle(MeshBuilder& b, Vec3 at, float r) {
   b.Frustum(at, at + Vec3{0, r * 0.45f, 0}, r, r * 0.92f, 10, kBronze);
-  b.Frustum(at + Vec3{0, r * 0.45f, 0}, at + Vec3{0, r * 0.55f, 0}, r * 0.92f, r * 0.45f, 10, kDarkBronze);
+  b.Frustum(at + Vec3{0, r * 0.45f, 0}, at + Vec3{0, r * 0.55f, 0}, r * 0.92f, r * 0.45f, 10,
+            kDarkBronze);
   b.Ellipsoid(at + Vec3{0, r * 0.6f, 0}, {r * 0.35f, r * 0.3f, r * 0.35f}, 4, 8, kGold);
 }
 
@@ -80,8 +81,8 @@ eng::MeshRef Barong() {
     const float z = -0.6f + 0.14f * static_cast<float>(i);
     for (float s : {-1.f, 1.f}) {
       const Vec3 top{s * 0.36f, 0.86f, z};
-      b.Frustum(top, top + Vec3{s * 0.06f, -0.32f - 0.06f * Jitter(i, s > 0 ? 1 : 2), 0}, 0.07f, 0.0f, 5,
-                i % 2 ? kWhite : Shade(kWhite, 0.85f));
+      b.Frustum(top, top + Vec3{s * 0.06f, -0.32f - 0.06f * Jitter(i, s > 0 ? 1 : 2), 0}, 0.07f,
+                0.0f, 5, i % 2 ? kWhite : Shade(kWhite, 0.85f));
     }
   }
   // Tail: a gold curl rising behind, with a white tuft.
@@ -101,7 +102,8 @@ eng::MeshRef Barong() {
     b.Ellipsoid({s * 0.12f, 1.14f, 0.79f}, {0.08f, 0.08f, 0.06f}, 5, 8, kWhite);
     b.Ellipsoid({s * 0.12f, 1.14f, 0.845f}, {0.035f, 0.035f, 0.02f}, 3, 6, kBlack);
     b.Box({s * 0.12f, 1.24f, 0.78f}, {0.16f, 0.05f, 0.06f}, kGold);
-    b.Frustum({s * 0.11f, 0.88f, 0.86f}, {s * 0.11f, 0.78f, 0.87f}, 0.025f, 0.f, 5, kWhite);  // fangs
+    b.Frustum({s * 0.11f, 0.88f, 0.86f}, {s * 0.11f, 0.78f, 0.87f}, 0.025f, 0.f, 5,
+              kWhite);  // fangs
     // Ears: gold leaves standing out of the mane.
     b.Frustum({s * 0.22f, 1.2f, 0.6f}, {s * 0.36f, 1.36f, 0.58f}, 0.06f, 0.f, 5, kGold);
   }
@@ -145,18 +147,22 @@ eng::MeshRef Celuluk() {
     b.Box({s * 0.3f, 0.05f, 0.1f}, {0.2f, 0.1f, 0.34f}, kPaleShade);
     for (int k = 0; k < 3; ++k)
       b.Frustum({s * 0.3f + 0.06f * static_cast<float>(k - 1), 0.05f, 0.26f},
-                {s * 0.3f + 0.07f * static_cast<float>(k - 1), 0.02f, 0.36f}, 0.03f, 0.f, 4, kBlack);
+                {s * 0.3f + 0.07f * static_cast<float>(k - 1), 0.02f, 0.36f}, 0.03f, 0.f, 4,
+                kBlack);
   }
   // Poleng cloth: checks in two rows around the hips.
   const int seg = 10;
   for (int row = 0; row < 2; ++row)
     for (int i = 0; i < seg; ++i) {
-      const float a0 = 6.2831853f * static_cast<float>(i) / seg, a1 = 6.2831853f * static_cast<float>(i + 1) / seg;
+      const float a0 = 6.2831853f * static_cast<float>(i) / seg,
+                  a1 = 6.2831853f * static_cast<float>(i + 1) / seg;
       const float y0 = 0.85f + 0.25f * static_cast<float>(row), y1 = y0 + 0.25f;
       const float r0 = 0.5f - 0.05f * static_cast<float>(row), r1 = r0 - 0.05f;
       const Color c = (i + row) % 2 ? kBlack : kWhite;
-      const Vec3 p00{std::cos(a0) * r0, y0, std::sin(a0) * r0 * 0.8f}, p10{std::cos(a1) * r0, y0, std::sin(a1) * r0 * 0.8f};
-      const Vec3 p01{std::cos(a0) * r1, y1, std::sin(a0) * r1 * 0.8f}, p11{std::cos(a1) * r1, y1, std::sin(a1) * r1 * 0.8f};
+      const Vec3 p00{std::cos(a0) * r0, y0, std::sin(a0) * r0 * 0.8f},
+          p10{std::cos(a1) * r0, y0, std::sin(a1) * r0 * 0.8f};
+      const Vec3 p01{std::cos(a0) * r1, y1, std::sin(a0) * r1 * 0.8f},
+          p11{std::cos(a1) * r1, y1, std::sin(a1) * r1 * 0.8f};
       const float am = (a0 + a1) * 0.5f;
       b.Quad(p00, p10, p11, p01, c, {std::cos(am), 0, std::sin(am)});
     }
@@ -164,18 +170,20 @@ eng::MeshRef Celuluk() {
   // Torso: thin and pale, ribs showing.
   b.Ellipsoid({0, 1.72f, 0}, {0.42f, 0.55f, 0.3f}, 6, 12, kPale);
   for (int i = 0; i < 3; ++i)
-    b.Box({0, 1.6f + 0.12f * static_cast<float>(i), 0.27f}, {0.38f - 0.04f * static_cast<float>(i), 0.025f, 0.04f},
-          kPaleShade);
+    b.Box({0, 1.6f + 0.12f * static_cast<float>(i), 0.27f},
+          {0.38f - 0.04f * static_cast<float>(i), 0.025f, 0.04f}, kPaleShade);
   // Arms raised, long black claws.
   for (float s : {-1.f, 1.f}) {
-    const Vec3 shoulder{s * 0.4f, 2.1f, 0}, elbow{s * 0.78f, 1.78f, 0.18f}, hand{s * 0.9f, 2.28f, 0.45f};
+    const Vec3 shoulder{s * 0.4f, 2.1f, 0}, elbow{s * 0.78f, 1.78f, 0.18f},
+        hand{s * 0.9f, 2.28f, 0.45f};
     b.Ellipsoid(shoulder, {0.14f, 0.14f, 0.14f}, 4, 8, kPale);
     b.Frustum(shoulder, elbow, 0.11f, 0.09f, 8, kPale);
     b.Frustum(elbow, hand, 0.09f, 0.07f, 8, kPale);
     b.Ellipsoid(hand, {0.1f, 0.1f, 0.08f}, 4, 8, kPaleShade);
     for (int k = 0; k < 4; ++k) {
       const float spread = (static_cast<float>(k) - 1.5f) * 0.07f;
-      b.Frustum(hand + Vec3{spread, 0.04f, 0.04f}, hand + Vec3{spread * 1.6f, 0.28f, 0.16f}, 0.025f, 0.f, 4, kBlack);
+      b.Frustum(hand + Vec3{spread, 0.04f, 0.04f}, hand + Vec3{spread * 1.6f, 0.28f, 0.16f}, 0.025f,
+                0.f, 4, kBlack);
     }
   }
   // Head: bulging red-rimmed eyes, fangs and a long red tongue.
@@ -201,7 +209,8 @@ eng::MeshRef Celuluk() {
   }
   for (int i = 0; i < 10; ++i) {
     const float x = -0.3f + 0.6f * static_cast<float>(i) / 9.f;
-    b.Frustum({x, 2.6f, -0.18f}, {x * 1.5f, 1.45f + 0.2f * Jitter(i, 6), -0.42f}, 0.08f, 0.f, 4, kHair);
+    b.Frustum({x, 2.6f, -0.18f}, {x * 1.5f, 1.45f + 0.2f * Jitter(i, 6), -0.42f}, 0.08f, 0.f, 4,
+              kHair);
   }
   return b.Build("celuluk");
 }
@@ -223,9 +232,10 @@ eng::MeshRef Villager() {
   b.Frustum({0, 1.22f, 0}, {0, 1.28f, 0}, 0.06f, 0.06f, 6, kSkin);
   b.Ellipsoid({0, 1.38f, 0}, {0.13f, 0.14f, 0.13f}, 5, 10, kSkin);
   b.Ellipsoid({0, 1.41f, -0.03f}, {0.135f, 0.12f, 0.12f}, 4, 10, kBlack);  // hair
-  b.Taper({0, 1.5f, 0}, {0.28f, 0.08f, 0.28f}, 0.8f, 0.8f, kWhite);      // udeng
+  b.Taper({0, 1.5f, 0}, {0.28f, 0.08f, 0.28f}, 0.8f, 0.8f, kWhite);        // udeng
   b.Frustum({0, 1.52f, 0.12f}, {0, 1.62f, 0.15f}, 0.05f, 0.f, 5, kWhite);  // its knot
-  for (float s : {-1.f, 1.f}) b.Ellipsoid({s * 0.05f, 1.4f, 0.12f}, {0.02f, 0.02f, 0.01f}, 2, 6, kBlack);
+  for (float s : {-1.f, 1.f})
+    b.Ellipsoid({s * 0.05f, 1.4f, 0.12f}, {0.02f, 0.02f, 0.01f}, 2, 6, kBlack);
   b.Ellipsoid({0.14f, 1.43f, -0.02f}, {0.05f, 0.05f, 0.03f}, 3, 6, kFlower);
   b.Ellipsoid({0.155f, 1.43f, -0.02f}, {0.02f, 0.02f, 0.02f}, 2, 6, kFlowerHeart);
   return b.Build("villager");
@@ -252,14 +262,16 @@ eng::MeshRef Gong(int i) {
       HangingGong(b, {0, 0, 0}, 0.3f, kBronze);
       for (float s : {-1.f, 1.f}) b.Box({s * 0.38f, -0.02f, 0}, {0.07f, 0.72f, 0.08f}, kRed);
       b.Taper({0, 0.38f, 0}, {0.92f, 0.09f, 0.12f}, 1.1f, 1.f, kGold);
-      for (float s : {-1.f, 1.f}) b.Frustum({s * 0.48f, 0.42f, 0}, {s * 0.56f, 0.52f, 0}, 0.05f, 0.f, 5, kGold);
+      for (float s : {-1.f, 1.f})
+        b.Frustum({s * 0.48f, 0.42f, 0}, {s * 0.56f, 0.52f, 0}, 0.05f, 0.f, 5, kGold);
       b.Box({0, 0.33f, 0}, {0.02f, 0.08f, 0.02f}, kDarkWood);
       break;
     }
     case 1: {  // Kempur: a middle gong, darker bronze, on a cord from a wooden bar.
       HangingGong(b, {0, -0.04f, 0}, 0.23f, kDarkBronze);
       b.Frustum({-0.32f, 0.3f, 0}, {0.32f, 0.3f, 0}, 0.035f, 0.035f, 6, kWood);
-      for (float s : {-1.f, 1.f}) b.Frustum({s * 0.08f, 0.29f, 0}, {s * 0.03f, 0.17f, 0}, 0.012f, 0.012f, 4, kRed);
+      for (float s : {-1.f, 1.f})
+        b.Frustum({s * 0.08f, 0.29f, 0}, {s * 0.03f, 0.17f, 0}, 0.012f, 0.012f, 4, kRed);
       break;
     }
     case 2: {  // Kemong: a small gong hanging under a tall gold bracket.
@@ -275,7 +287,8 @@ eng::MeshRef Gong(int i) {
       b.Box({0, -0.12f, 0}, {0.86f, 0.14f, 0.22f}, kRed);
       b.Box({0, -0.04f, 0}, {0.9f, 0.03f, 0.24f}, kGold);
       for (float s : {-1.f, 1.f}) b.Box({s * 0.4f, -0.26f, 0}, {0.06f, 0.16f, 0.2f}, kDarkWood);
-      for (int k = 0; k < 4; ++k) Kettle(b, {-0.3f + 0.2f * static_cast<float>(k), -0.02f, 0}, 0.085f);
+      for (int k = 0; k < 4; ++k)
+        Kettle(b, {-0.3f + 0.2f * static_cast<float>(k), -0.02f, 0}, 0.085f);
       break;
     }
     case 4: {  // Trompong: larger kettles on a taller frame with curling gold ends.
@@ -285,7 +298,8 @@ eng::MeshRef Gong(int i) {
         b.Frustum({s * 0.44f, -0.02f, 0}, {s * 0.5f, 0.18f, 0}, 0.06f, 0.02f, 6, kGold);
         b.Ellipsoid({s * 0.5f, 0.2f, 0}, {0.04f, 0.04f, 0.04f}, 3, 6, kRed);
       }
-      for (int k = 0; k < 3; ++k) Kettle(b, {-0.24f + 0.24f * static_cast<float>(k), 0.0f, 0}, 0.11f);
+      for (int k = 0; k < 3; ++k)
+        Kettle(b, {-0.24f + 0.24f * static_cast<float>(k), 0.0f, 0}, 0.11f);
       break;
     }
     case 5: {  // Gangsa: bronze keys over a carved wooden case.
@@ -295,7 +309,8 @@ eng::MeshRef Gong(int i) {
         const float x = -0.3f + 0.1f * static_cast<float>(k);
         b.Box({x, 0.0f, 0}, {0.075f, 0.025f, 0.26f - 0.012f * static_cast<float>(k)}, kBronze);
       }
-      for (float s : {-1.f, 1.f}) b.Frustum({s * 0.34f, -0.25f, 0}, {s * 0.34f, -0.34f, 0}, 0.05f, 0.05f, 6, kDarkWood);
+      for (float s : {-1.f, 1.f})
+        b.Frustum({s * 0.34f, -0.25f, 0}, {s * 0.34f, -0.34f, 0}, 0.05f, 0.05f, 6, kDarkWood);
       break;
     }
     default: {  // Ceng-ceng: small cymbals on a turtle-shaped stand, a pair above.
@@ -354,7 +369,8 @@ eng::MeshRef LowWall() {
     }
   b.Box({0, 0.6f, 0}, {4.7f, 0.1f, 0.46f}, kParas);
   for (int k = 0; k < 9; ++k)
-    b.Taper({-2.0f + 0.5f * static_cast<float>(k), 0.68f, 0}, {0.22f, 0.06f, 0.3f}, 0.5f, 0.6f, kParas);
+    b.Taper({-2.0f + 0.5f * static_cast<float>(k), 0.68f, 0}, {0.22f, 0.06f, 0.3f}, 0.5f, 0.6f,
+            kParas);
   return b.Build("low_wall");
 }
 
@@ -388,11 +404,14 @@ eng::MeshRef Missile() {
   MeshBuilder b;
   b.Ellipsoid({0, 0, 0.05f}, {0.24f, 0.22f, 0.26f}, 5, 10, kCoconut);
   for (int k = 0; k < 3; ++k)
-    b.Ellipsoid({(static_cast<float>(k) - 1) * 0.07f, 0.05f, 0.3f}, {0.03f, 0.03f, 0.02f}, 2, 5, kBlack);
+    b.Ellipsoid({(static_cast<float>(k) - 1) * 0.07f, 0.05f, 0.3f}, {0.03f, 0.03f, 0.02f}, 2, 5,
+                kBlack);
   for (int k = 0; k < 7; ++k) {
     const float a = 6.2831853f * static_cast<float>(k) / 7.f;
     const Vec3 root{std::cos(a) * 0.14f, std::sin(a) * 0.14f, -0.1f};
-    b.Frustum(root, root + Vec3{std::cos(a) * 0.08f, std::sin(a) * 0.08f + 0.06f, -0.45f - 0.15f * Jitter(k, 8)},
+    b.Frustum(root,
+              root + Vec3{std::cos(a) * 0.08f, std::sin(a) * 0.08f + 0.06f,
+                          -0.45f - 0.15f * Jitter(k, 8)},
               0.11f, 0.f, 5, k % 2 ? kOrange : kFlame);
   }
   b.Frustum({0, 0, -0.12f}, {0, 0.05f, -0.75f}, 0.16f, 0.f, 6, kYellow);
@@ -408,9 +427,11 @@ eng::MeshRef Bullet() {
   b.Frustum({0, 0, -0.3f}, {0, 0, -0.33f}, 0.17f, 0.17f, 10, Shade(kTerracotta, 0.7f));
   // Puffs of dust trailing the throw.
   for (int k = 0; k < 3; ++k)
-    b.Ellipsoid({0.05f * static_cast<float>(k - 1), 0.03f * static_cast<float>(k), -0.42f - 0.14f * static_cast<float>(k)},
-                {0.09f - 0.02f * static_cast<float>(k), 0.08f - 0.02f * static_cast<float>(k), 0.07f}, 3, 6,
-                Shade(kParas, 1.1f - 0.1f * static_cast<float>(k)));
+    b.Ellipsoid(
+        {0.05f * static_cast<float>(k - 1), 0.03f * static_cast<float>(k),
+         -0.42f - 0.14f * static_cast<float>(k)},
+        {0.09f - 0.02f * static_cast<float>(k), 0.08f - 0.02f * static_cast<float>(k), 0.07f}, 3, 6,
+        Shade(kParas, 1.1f - 0.1f * static_cast<float>(k)));
   return b.Build("bullet");
 }
 
@@ -423,7 +444,8 @@ eng::MeshRef Road() {
       b.Box({s * 2.3f, 0.02f, 1.5f + 3.f * static_cast<float>(k)}, {0.2f, 0.06f, 2.9f},
             k % 2 ? kKerb : Shade(kKerb, 0.75f));
     for (int k = 0; k < 4; ++k)
-      b.Box({s * 0.75f, 0.005f, 2.25f + 4.5f * static_cast<float>(k)}, {0.1f, 0.012f, 2.2f}, kWhite);
+      b.Box({s * 0.75f, 0.005f, 2.25f + 4.5f * static_cast<float>(k)}, {0.1f, 0.012f, 2.2f},
+            kWhite);
   }
   return b.Build("road");
 }
@@ -437,7 +459,8 @@ eng::MeshRef Ground() {
     for (int k = 0; k < 5; ++k) {
       const float x = s * (6.f + 18.f * Jitter(k, s > 0 ? 9 : 10));
       const float z = 1.5f + 15.f * Jitter(k, s > 0 ? 11 : 12);
-      b.Box({x, 0.005f, z}, {2.5f + 2.f * Jitter(k, 13), 0.02f, 2.f + 1.5f * Jitter(k, 14)}, Shade(kGrass, 0.82f));
+      b.Box({x, 0.005f, z}, {2.5f + 2.f * Jitter(k, 13), 0.02f, 2.f + 1.5f * Jitter(k, 14)},
+            Shade(kGrass, 0.82f));
     }
   }
   return b.Build("ground");
@@ -447,7 +470,8 @@ eng::MeshRef Ground() {
 // fringes and a hanging sampian ornament at its tip.
 eng::MeshRef Penjor() {
   MeshBuilder b;
-  b.Taper({0, 0.2f, 0}, {0.5f, 0.4f, 0.5f}, 0.8f, 0.8f, kJanur);  // the little offering shrine at its foot
+  b.Taper({0, 0.2f, 0}, {0.5f, 0.4f, 0.5f}, 0.8f, 0.8f,
+          kJanur);  // the little offering shrine at its foot
   b.Box({0, 0.55f, 0}, {0.35f, 0.3f, 0.3f}, kWood);
   b.Taper({0, 0.78f, 0}, {0.5f, 0.16f, 0.45f}, 0.5f, 0.5f, kThatch);
   const int n = 10;
@@ -458,12 +482,13 @@ eng::MeshRef Penjor() {
   for (int i = 0; i < n; ++i) {
     const float t0 = static_cast<float>(i) / n, t1 = static_cast<float>(i + 1) / n;
     const Vec3 p0 = at(t0), p1 = at(t1);
-    b.Frustum(p0, p1, 0.09f - 0.06f * t0, 0.09f - 0.06f * t1, 5, i % 3 == 2 ? Shade(kBamboo, 0.8f) : kBamboo,
-              i == n - 1);
+    b.Frustum(p0, p1, 0.09f - 0.06f * t0, 0.09f - 0.06f * t1, 5,
+              i % 3 == 2 ? Shade(kBamboo, 0.8f) : kBamboo, i == n - 1);
     if (i >= 2) {
       // Janur fringe hanging from the pole, longer towards the tip.
       for (float s : {-1.f, 1.f})
-        b.Frustum(p1, p1 + Vec3{0.04f, -0.35f - 0.3f * t1, s * 0.08f}, 0.05f, 0.f, 3, kJanur, false);
+        b.Frustum(p1, p1 + Vec3{0.04f, -0.35f - 0.3f * t1, s * 0.08f}, 0.05f, 0.f, 3, kJanur,
+                  false);
     }
   }
   const Vec3 tip = at(1.f);
@@ -472,7 +497,8 @@ eng::MeshRef Penjor() {
   b.Ellipsoid(tip + Vec3{0, -0.5f, 0}, {0.12f, 0.08f, 0.12f}, 3, 8, kRed);
   for (int k = 0; k < 3; ++k)
     b.Frustum(tip + Vec3{0, -1.1f - 0.15f * static_cast<float>(k), 0},
-              tip + Vec3{0, -1.3f - 0.15f * static_cast<float>(k), 0}, 0.06f, 0.f, 5, k % 2 ? kWhite : kGold);
+              tip + Vec3{0, -1.3f - 0.15f * static_cast<float>(k), 0}, 0.06f, 0.f, 5,
+              k % 2 ? kWhite : kGold);
   return b.Build("penjor");
 }
 
@@ -482,17 +508,20 @@ eng::MeshRef SplitGate() {
   MeshBuilder b;
   b.Box({0, 0.25f, 0}, {1.7f, 0.5f, 1.8f}, kParas);
   b.Box({0.2f, 0.12f, 1.2f}, {1.2f, 0.24f, 0.6f}, kParas);  // steps
-  const float tiers[][3] = {{0.5f, 2.0f, 1.6f}, {2.0f, 0.25f, 1.7f}, {2.25f, 1.0f, 1.3f}, {3.25f, 0.2f, 1.4f},
-                            {3.45f, 0.8f, 1.0f}, {4.25f, 0.15f, 1.1f}, {4.4f, 0.6f, 0.7f}, {5.0f, 0.12f, 0.8f}};
+  const float tiers[][3] = {{0.5f, 2.0f, 1.6f},  {2.0f, 0.25f, 1.7f}, {2.25f, 1.0f, 1.3f},
+                            {3.25f, 0.2f, 1.4f}, {3.45f, 0.8f, 1.0f}, {4.25f, 0.15f, 1.1f},
+                            {4.4f, 0.6f, 0.7f},  {5.0f, 0.12f, 0.8f}};
   int k = 0;
   for (const auto& t : tiers) {
     const bool moulding = k % 2 == 1;
     const float w = t[2];
     // Flush with the cut face at +x: the tower steps in from the outside only.
-    b.Box({0.8f - w * 0.5f, t[0] + t[1] * 0.5f, 0}, {w, t[1], w * 1.05f}, moulding ? kParas : kBrick);
+    b.Box({0.8f - w * 0.5f, t[0] + t[1] * 0.5f, 0}, {w, t[1], w * 1.05f},
+          moulding ? kParas : kBrick);
     if (!moulding) {
       for (float z : {-1.f, 1.f})
-        b.Box({0.8f - w * 0.5f, t[0] + t[1] * 0.5f, z * w * 0.53f}, {w * 0.5f, t[1] * 0.6f, 0.04f}, Shade(kBrick, 0.8f));
+        b.Box({0.8f - w * 0.5f, t[0] + t[1] * 0.5f, z * w * 0.53f}, {w * 0.5f, t[1] * 0.6f, 0.04f},
+              Shade(kBrick, 0.8f));
     }
     ++k;
   }
@@ -537,7 +566,8 @@ eng::MeshRef Tree() {
     b.Ellipsoid(end + Vec3{0, 0.15f, 0}, {0.75f, 0.45f, 0.75f}, 4, 8, k % 2 ? kLeaf : kDarkLeaf);
     for (int f = 0; f < 3; ++f) {
       const float fa = 6.2831853f * Jitter(k * 7 + f, 15);
-      const Vec3 p = end + Vec3{std::cos(fa) * 0.55f, 0.35f + 0.15f * Jitter(k * 7 + f, 16), std::sin(fa) * 0.55f};
+      const Vec3 p = end + Vec3{std::cos(fa) * 0.55f, 0.35f + 0.15f * Jitter(k * 7 + f, 16),
+                                std::sin(fa) * 0.55f};
       b.Ellipsoid(p, {0.12f, 0.06f, 0.12f}, 2, 5, f == 1 ? kFlowerHeart : kFlower);
     }
   }
@@ -548,12 +578,23 @@ eng::MeshRef Tree() {
 const std::map<std::string, std::function<eng::MeshRef()>>& Makers() {
   static const std::map<std::string, std::function<eng::MeshRef()>> makers = [] {
     std::map<std::string, std::function<eng::MeshRef()>> m{
-        {"barong", Barong},         {"celuluk", Celuluk},   {"villager", Villager},
-        {"coin", Coin},             {"barricade", Barricade}, {"low_wall", LowWall},
-        {"high_gate", HighGate},    {"missile", Missile},   {"bullet", Bullet},
-        {"road", Road},             {"ground", Ground},     {"penjor", Penjor},
-        {"split_gate", SplitGate},  {"shrine", Shrine},     {"tree", Tree},
-        {"cube", [] { return Cube("cube"); }}, {"sphere", [] { return Sphere("sphere"); }},
+        {"barong", Barong},
+        {"celuluk", Celuluk},
+        {"villager", Villager},
+        {"coin", Coin},
+        {"barricade", Barricade},
+        {"low_wall", LowWall},
+        {"high_gate", HighGate},
+        {"missile", Missile},
+        {"bullet", Bullet},
+        {"road", Road},
+        {"ground", Ground},
+        {"penjor", Penjor},
+        {"split_gate", SplitGate},
+        {"shrine", Shrine},
+        {"tree", Tree},
+        {"cube", [] { return Cube("cube"); }},
+        {"sphere", [] { return Sphere("sphere"); }},
     };
     for (int i = 0; i < 7; ++i) m["gong_" + std::to_string(i)] = [i] { return Gong(i); };
     return m;

@@ -55,7 +55,8 @@ void MeshBuilder::Taper(Vec3 c, Vec3 s, float tx, float tz, eng::Color col) {
   }
 }
 
-void MeshBuilder::Frustum(Vec3 from, Vec3 to, float r0, float r1, int seg, eng::Color col, bool caps) {
+void MeshBuilder::Frustum(Vec3 from, Vec3 to, float r0, float r1, int seg, eng::Color col,
+                          bool caps) {
   const Vec3 axis = (to - from).Normalized();
   if (axis.SqrLength() == 0 || seg < 3) return;
   const Vec3 helper = std::fabs(axis.y) < 0.9f ? Vec3::Up() : Vec3::Right();
@@ -68,7 +69,8 @@ void MeshBuilder::Frustum(Vec3 from, Vec3 to, float r0, float r1, int seg, eng::
   for (int i = 0; i < seg; ++i) {
     const float am = 6.2831853f * (static_cast<float>(i) + 0.5f) / static_cast<float>(seg);
     const Vec3 out = u * std::cos(am) + v * std::sin(am);
-    const Vec3 a = ring(from, r0, i), b = ring(from, r0, i + 1), c = ring(to, r1, i + 1), d = ring(to, r1, i);
+    const Vec3 a = ring(from, r0, i), b = ring(from, r0, i + 1), c = ring(to, r1, i + 1),
+               d = ring(to, r1, i);
     if (r0 > 0) Tri(a, b, c, col, out);
     if (r1 > 0) Tri(a, c, d, col, out);
     if (caps && r0 > 0) Tri(from, a, b, col, -axis);
@@ -80,7 +82,8 @@ void MeshBuilder::Ellipsoid(Vec3 c, Vec3 r, int rings, int seg, eng::Color col) 
   auto P = [&](int ring, int s) {
     const float th = 3.14159265f * static_cast<float>(ring) / static_cast<float>(rings);
     const float ph = 6.2831853f * static_cast<float>(s) / static_cast<float>(seg);
-    return c + Vec3{std::sin(th) * std::cos(ph) * r.x, std::cos(th) * r.y, std::sin(th) * std::sin(ph) * r.z};
+    return c + Vec3{std::sin(th) * std::cos(ph) * r.x, std::cos(th) * r.y,
+                    std::sin(th) * std::sin(ph) * r.z};
   };
   for (int i = 0; i < rings; ++i)
     for (int s = 0; s < seg; ++s) {
@@ -93,7 +96,9 @@ void MeshBuilder::Ellipsoid(Vec3 c, Vec3 r, int rings, int seg, eng::Color col) 
 
 namespace {
 
-float Cross2(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross2(Vec2 o, Vec2 a, Vec2 b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 bool InTri(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
   const float d1 = Cross2(a, b, p), d2 = Cross2(b, c, p), d3 = Cross2(c, a, p);
@@ -108,7 +113,8 @@ std::vector<int> Triangulate(const std::vector<Vec2>& p) {
   while (idx.size() > 3 && guard++ < 10000) {
     bool clipped = false;
     for (size_t i = 0; i < idx.size(); ++i) {
-      const int a = idx[(i + idx.size() - 1) % idx.size()], b = idx[i], c = idx[(i + 1) % idx.size()];
+      const int a = idx[(i + idx.size() - 1) % idx.size()], b = idx[i],
+                c = idx[(i + 1) % idx.size()];
       if (Cross2(p[a], p[b], p[c]) <= 0) continue;  // reflex
       bool inside = false;
       for (int k : idx)

@@ -59,13 +59,18 @@ float RoundRect(float x, float y, float cx, float cy, float hw, float hh, float 
   return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - r;
 }
 
-float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float Circle(float x, float y, float cx, float cy, float r) {
+  return std::hypot(x - cx, y - cy) - r;
+}
 
 // A heater shield: straight top, sides curving into a point at the bottom.
 float ShieldShape(float x, float y, float size, float inset) {
   const float u = (x / size - 0.5f) * 2.f, v = y / size;  // u -1..1 across, v 0 top .. 1 bottom
   const float top = 0.1f + inset, bottom = 0.94f - inset;
-  const float halfW = (v < 0.5f ? 0.82f : 0.82f * std::sqrt(std::max(0.f, 1.f - std::pow((v - 0.5f) / 0.44f, 2.f)))) - inset;
+  const float halfW =
+      (v < 0.5f ? 0.82f
+                : 0.82f * std::sqrt(std::max(0.f, 1.f - std::pow((v - 0.5f) / 0.44f, 2.f)))) -
+      inset;
   const float dx = std::fabs(u) - halfW, dy = std::max(top - v, v - bottom);
   return std::max(dx, dy) * size * 0.5f;
 }
@@ -76,23 +81,33 @@ eng::SpriteRef Shield(const std::string& name, Color fill) {
   const float s = static_cast<float>(n);
   c.Fill([&](float x, float y) { return ShieldShape(x, y, s, 0.f); }, palette::kWhite);
   c.Fill([&](float x, float y) { return ShieldShape(x, y, s, 0.07f); }, fill);
-  const Color light{std::min(fill.r * 1.35f, 1.f), std::min(fill.g * 1.35f, 1.f), std::min(fill.b * 1.35f, 1.f)};
-  c.Fill([&](float x, float y) { return std::max(ShieldShape(x, y, s, 0.07f), x - s * 0.5f); }, light);
+  const Color light{std::min(fill.r * 1.35f, 1.f), std::min(fill.g * 1.35f, 1.f),
+                    std::min(fill.b * 1.35f, 1.f)};
+  c.Fill([&](float x, float y) { return std::max(ShieldShape(x, y, s, 0.07f), x - s * 0.5f); },
+         light);
   // A golden flower of the feast in the middle.
   for (int k = 0; k < 5; ++k) {
     const float a = 6.2831853f * static_cast<float>(k) / 5.f - 1.5708f;
-    c.Fill([&](float x, float y) { return Circle(x, y, s * 0.5f + std::cos(a) * s * 0.1f, s * 0.45f + std::sin(a) * s * 0.1f, s * 0.085f); },
-           palette::kGold);
+    c.Fill(
+        [&](float x, float y) {
+          return Circle(x, y, s * 0.5f + std::cos(a) * s * 0.1f, s * 0.45f + std::sin(a) * s * 0.1f,
+                        s * 0.085f);
+        },
+        palette::kGold);
   }
-  c.Fill([&](float x, float y) { return Circle(x, y, s * 0.5f, s * 0.45f, s * 0.06f); }, palette::kWhite);
+  c.Fill([&](float x, float y) { return Circle(x, y, s * 0.5f, s * 0.45f, s * 0.06f); },
+         palette::kWhite);
   return c.Done(name);
 }
 
 eng::SpriteRef Rounded(const std::string& name, int n, float radius, bool shaded) {
   Canvas c(n, n);
   const float s = static_cast<float>(n);
-  c.Fill([&](float x, float y) { return RoundRect(x, y, s * 0.5f, s * 0.5f, s * 0.5f - 1, s * 0.5f - 1, radius); },
-         {1, 1, 1, 1});
+  c.Fill(
+      [&](float x, float y) {
+        return RoundRect(x, y, s * 0.5f, s * 0.5f, s * 0.5f - 1, s * 0.5f - 1, radius);
+      },
+      {1, 1, 1, 1});
   if (shaded) {
     // A button's lower edge a little darker, so it reads as pressable under any tint.
     for (int y = 0; y < n; ++y)
@@ -138,7 +153,8 @@ eng::SpriteRef Portrait(const std::string& name, const eng::MeshRef& mesh, eng::
     if (nrm.z > 0.05f) continue;  // faces away from the viewer (who looks along +z)
     const float lit = 0.55f + 0.55f * std::max(0.f, eng::Dot(nrm, viewSun.Normalized()));
     const Color base = mesh->colors[ia];
-    const Color col{std::min(base.r * lit, 1.f), std::min(base.g * lit, 1.f), std::min(base.b * lit, 1.f), 1};
+    const Color col{std::min(base.r * lit, 1.f), std::min(base.g * lit, 1.f),
+                    std::min(base.b * lit, 1.f), 1};
     const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (std::fabs(area) < 1e-6f) continue;
     const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
@@ -195,7 +211,8 @@ eng::SpriteRef Make(const std::string& name) {
   }
   if (name.size() == 6 && name.rfind("gong_", 0) == 0 && name[5] >= '0' && name[5] <= '6')
     return Portrait(name, GetMesh(name), eng::Quat::Euler(15, 160, 0), 128);
-  if (name != "white") LOG_WARN("no sprite named '", name, "': drawn white (add it to content/art/sprites.cpp)");
+  if (name != "white")
+    LOG_WARN("no sprite named '", name, "': drawn white (add it to content/art/sprites.cpp)");
   Canvas c(8, 8);
   c.Fill([](float, float) { return -1.f; }, {1, 1, 1, 1});
   return c.Done(name);

@@ -6,7 +6,8 @@ inline constexpr const char* kTitle = "Barong";
 inline constexpr const char* kSubtitle = "Galungan Run";
 inline constexpr const char* kTapToPlay = "Ketuk layar untuk bermain";
 inline constexpr const char* kHowTo =
-    "Geser ke kiri atau kanan untuk pindah jalur,\nke atas untuk melompat, ke bawah untuk meluncur.";
+    "Geser ke kiri atau kanan untuk pindah jalur,\nke atas untuk melompat, ke bawah untuk "
+    "meluncur.";
 
 inline constexpr const char* kPause = "Jeda";
 inline constexpr const char* kResume = "Lanjutkan";

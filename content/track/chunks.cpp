@@ -29,8 +29,9 @@ struct Spot {
 
 struct ChunkDesign {
   const char* name;
-  std::vector<float> obstacleFractions;  // kept 4+ units apart: about a third of a second at speed 13
-  std::vector<Spot> villagers;           // off the obstacle rows
+  std::vector<float>
+      obstacleFractions;        // kept 4+ units apart: about a third of a second at speed 13
+  std::vector<Spot> villagers;  // off the obstacle rows
   std::vector<Prop> props;
 };
 
@@ -85,7 +86,8 @@ eng::ObjectRef BuildChunk(const ChunkDesign& d, const ChunkKit& kit) {
   eng::ObjectRef spots = Node("PeoplePos", chunk, {});
   for (size_t i = 0; i < d.villagers.size(); ++i) {
     std::string n = "Spot" + std::to_string(i);
-    eng::ObjectRef s = Node(n.c_str(), spots, {d.villagers[i].lane * kLaneOffset, 0, d.villagers[i].z});
+    eng::ObjectRef s =
+        Node(n.c_str(), spots, {d.villagers[i].lane * kLaneOffset, 0, d.villagers[i].z});
     s->SetLocalRotation(eng::Quat::Euler(0, 180, 0));  // facing the hero
   }
 
@@ -194,7 +196,8 @@ eng::ObjectRef BuildTutorialGround() {
   Street(ground, 92);
   eng::ObjectRef decor = Node("Decor", ground, {});
   for (float z = 2; z < 92; z += 9) {
-    Node("penjor", decor, {-2.9f, 0, z})->AddComponent<eng::Renderer>().mesh = art::GetMesh("penjor");
+    Node("penjor", decor, {-2.9f, 0, z})->AddComponent<eng::Renderer>().mesh =
+        art::GetMesh("penjor");
     eng::ObjectRef r = Node("penjor", decor, {2.9f, 0, z});
     r->SetLocalRotation(eng::Quat::Euler(0, 180, 0));
     r->AddComponent<eng::Renderer>().mesh = art::GetMesh("penjor");

@@ -45,7 +45,8 @@ constexpr GongText kGongTexts[7] = {
      "gamelan."},
 };
 
-eng::ObjectRef PickupVisual(eng::ObjectRef root, const std::string& mesh, eng::Renderer::Motion motion) {
+eng::ObjectRef PickupVisual(eng::ObjectRef root, const std::string& mesh,
+                            eng::Renderer::Motion motion) {
   eng::ObjectRef v = eng::Eng().NewPrototype("Visual", root);
   v->layer = root->layer;
   v->tag = root->tag;

@@ -13,7 +13,8 @@ void RoadBehind::Update() {
   // It moves when, and as, the track segments do.
   if (game::PlayerData::Load(game::PlayerData::key_Tutorial) != 6.f) return;
   eng::Object& self = object();
-  self.Translate(game::Tiles_Move::moveVector * tiles->m_Speed * eng::Clock().deltaTime, eng::Space::World);
+  self.Translate(game::Tiles_Move::moveVector * tiles->m_Speed * eng::Clock().deltaTime,
+                 eng::Space::World);
   if (self.position().z < removeBelowZ) eng::Eng().Destroy(gameObject());
 }
 

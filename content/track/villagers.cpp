@@ -78,7 +78,8 @@ VillagerParts MakeVillager(bool inScene, const char* name, float size) {
 // Three builds so a street does not look like one family of twins.
 std::vector<eng::ObjectRef> BuildVillagers() {
   std::vector<eng::ObjectRef> out;
-  const std::pair<const char*, float> kinds[] = {{"Warga_A", 1.0f}, {"Warga_B", 0.9f}, {"Warga_C", 1.08f}};
+  const std::pair<const char*, float> kinds[] = {
+      {"Warga_A", 1.0f}, {"Warga_B", 0.9f}, {"Warga_C", 1.08f}};
   for (auto [name, size] : kinds) {
     VillagerParts v = MakeVillager(false, name, size);
     auto& p = v.root->AddComponent<game::People>();

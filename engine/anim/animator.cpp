@@ -46,8 +46,9 @@ std::shared_ptr<const CompiledController> Compile(std::shared_ptr<const Animator
     int h = Animator::StringToHash(p.name);
     for (size_t i = 0; i < out->paramHash.size(); ++i)
       if (out->paramHash[i] == h)
-        LOG_WARN("animator '", c.name, "': parameter '", p.name, "' is declared twice (or its hash clashes with '",
-                 c.params[i].name, "'); rename one, only the first is used");
+        LOG_WARN("animator '", c.name, "': parameter '", p.name,
+                 "' is declared twice (or its hash clashes with '", c.params[i].name,
+                 "'); rename one, only the first is used");
     out->paramHash.push_back(h);
     out->paramType.push_back(p.type);
     out->defaults.push_back(p.type == AnimParam::Type::Bool && p.defaultValue ? 1 : 0);
@@ -73,7 +74,8 @@ std::shared_ptr<const CompiledController> Compile(std::shared_ptr<const Animator
           break;
         }
       if (cc.param < 0)
-        LOG_WARN("animator '", c.name, "': a transition to '", t.to, "' tests the unknown parameter '", cond.param,
+        LOG_WARN("animator '", c.name, "': a transition to '", t.to,
+                 "' tests the unknown parameter '", cond.param,
                  "'; declare it in params - until then that transition never fires");
       ct.conds.push_back(cc);
     }
@@ -101,9 +103,11 @@ std::shared_ptr<const CompiledController> Compile(std::shared_ptr<const Animator
 }
 
 // Many animators share one definition: compile it once while any of them holds it.
-std::shared_ptr<const CompiledController> Compiled(const std::shared_ptr<const AnimatorController>& src) {
+std::shared_ptr<const CompiledController> Compiled(
+    const std::shared_ptr<const AnimatorController>& src) {
   static std::mutex mu;
-  static std::unordered_map<const AnimatorController*, std::weak_ptr<const CompiledController>> cache;
+  static std::unordered_map<const AnimatorController*, std::weak_ptr<const CompiledController>>
+      cache;
   std::lock_guard lock(mu);
   if (auto it = cache.find(src.get()); it != cache.end())
     if (auto live = it->second.lock()) return live;
@@ -179,11 +183,17 @@ void Animator::SetParam(int hash, bool trigger, bool v, const std::string& name)
   values_[static_cast<size_t>(i)] = v ? 1 : 0;
 }
 
-void Animator::SetBool(const std::string& name, bool v) { SetParam(StringToHash(name), false, v, name); }
+void Animator::SetBool(const std::string& name, bool v) {
+  SetParam(StringToHash(name), false, v, name);
+}
 void Animator::SetBool(int hash, bool v) { SetParam(hash, false, v, {}); }
-void Animator::SetTrigger(const std::string& name) { SetParam(StringToHash(name), true, true, name); }
+void Animator::SetTrigger(const std::string& name) {
+  SetParam(StringToHash(name), true, true, name);
+}
 void Animator::SetTrigger(int hash) { SetParam(hash, true, true, {}); }
-void Animator::ResetTrigger(const std::string& name) { SetParam(StringToHash(name), true, false, name); }
+void Animator::ResetTrigger(const std::string& name) {
+  SetParam(StringToHash(name), true, false, name);
+}
 
 bool Animator::GetBool(const std::string& name) const {
   int i = ParamIndex(StringToHash(name));
@@ -229,7 +239,8 @@ void Animator::Advance(float dt) {
   auto fires = [&](const detail::CompiledController::Trans& t) {
     if (t.exitTime && Normalized() < *t.exitTime) return false;
     for (const auto& cond : t.conds)
-      if (cond.param < 0 || (values_[static_cast<size_t>(cond.param)] != 0) != cond.want) return false;
+      if (cond.param < 0 || (values_[static_cast<size_t>(cond.param)] != 0) != cond.want)
+        return false;
     return true;
   };
   auto take = [&](const detail::CompiledController::Trans& t) {

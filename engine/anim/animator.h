@@ -127,9 +127,9 @@ class Animation : public Component {
   Animation(const Animation& o)
       : Component(o), clip(o.clip), clips(o.clips), playAutomatically(o.playAutomatically) {}
 
-  std::string clip;                 // the default clip
-  std::vector<AnimState> clips;     // name, length, loop
-  bool playAutomatically = false;   // plays the default clip when enabled
+  std::string clip;                // the default clip
+  std::vector<AnimState> clips;    // name, length, loop
+  bool playAutomatically = false;  // plays the default clip when enabled
 
   void OnEnable() override;
   void OnDisable() override;

@@ -65,11 +65,9 @@ class Component {
 };
 
 // Put in every component class: its type name and its copy for templates.
-#define ENG_COMPONENT(T)                                                          \
- public:                                                                          \
-  const char* TypeName() const override { return #T; }                            \
-  std::unique_ptr<::eng::Component> Clone() const override {                      \
-    return std::make_unique<T>(*this);                                            \
-  }
+#define ENG_COMPONENT(T)                               \
+ public:                                               \
+  const char* TypeName() const override { return #T; } \
+  std::unique_ptr<::eng::Component> Clone() const override { return std::make_unique<T>(*this); }
 
 }  // namespace eng

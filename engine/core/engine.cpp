@@ -315,7 +315,8 @@ void Engine::CollectSubtree(const Object& o, std::vector<Object*>& out) const {
 
 Engine::Scratch& Engine::ScratchLease::get() { return *e.scratch_[static_cast<size_t>(depth)]; }
 Engine::ScratchLease::ScratchLease(Engine& eng) : e(eng), depth(eng.scratchDepth_++) {
-  if (e.scratch_.size() <= static_cast<size_t>(depth)) e.scratch_.push_back(std::make_unique<Scratch>());
+  if (e.scratch_.size() <= static_cast<size_t>(depth))
+    e.scratch_.push_back(std::make_unique<Scratch>());
   Scratch& s = get();
   s.sub.clear();
   s.before.clear();
@@ -613,8 +614,7 @@ ObjectRef Engine::Find(const std::string& name) const {
 ObjectRef Engine::FindWithTag(const std::string& tag) const {
   for (bool persistent : {false, true})
     for (auto& r : SceneRoots(persistent))
-      if (auto f = FindIn(*this, *r.get(), [&](const Object& o) { return o.tag == tag; }))
-        return f;
+      if (auto f = FindIn(*this, *r.get(), [&](const Object& o) { return o.tag == tag; })) return f;
   return {};
 }
 
@@ -692,13 +692,12 @@ void Engine::StopRoutine(RoutineHandle rh) {
 
 void Engine::StopRoutinesOf(Id component) {
   for (uint32_t i = 0; i < routines_.size(); ++i)
-    if (routines_[i].alive && routines_[i].owner == component)
-      StopRoutine({i, routines_[i].gen});
+    if (routines_[i].alive && routines_[i].owner == component) StopRoutine({i, routines_[i].gen});
 }
 
 size_t Engine::runningRoutines() const {
-  return static_cast<size_t>(
-      std::count_if(routines_.begin(), routines_.end(), [](const RoutineSlot& s) { return s.alive; }));
+  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                           [](const RoutineSlot& s) { return s.alive; }));
 }
 
 void Engine::ResumeRoutines() {
@@ -719,8 +718,12 @@ void Engine::ResumeRoutines() {
     bool ready = false;
     switch (p.wait) {
       case W::None:
-      case W::Frame: ready = true; break;
-      case W::Seconds: ready = time.time + 1e-9 >= p.until; break;
+      case W::Frame:
+        ready = true;
+        break;
+      case W::Seconds:
+        ready = time.time + 1e-9 >= p.until;
+        break;
       case W::Until:
         try {
           ready = !p.cond || p.cond();
@@ -737,7 +740,8 @@ void Engine::ResumeRoutines() {
     h.resume();
     running_ = {};
     for (auto d : doomed_) d.destroy();
-    bool wasDoomed = !doomed_.empty() && std::find(doomed_.begin(), doomed_.end(), h) != doomed_.end();
+    bool wasDoomed =
+        !doomed_.empty() && std::find(doomed_.begin(), doomed_.end(), h) != doomed_.end();
     doomed_.clear();
     if (wasDoomed) continue;
     if (i < routines_.size() && routines_[i].alive && routines_[i].gen == rh.gen) {
@@ -745,7 +749,8 @@ void Engine::ResumeRoutines() {
         try {
           std::rethrow_exception(h.promise().error);
         } catch (const std::exception& e) {
-          if (Component* c = LookupComponent(routines_[i].owner)) LogCallbackError(*c, "routine", e.what());
+          if (Component* c = LookupComponent(routines_[i].owner))
+            LogCallbackError(*c, "routine", e.what());
         }
         StopRoutine(rh);
       } else if (h.done()) {
@@ -877,9 +882,9 @@ void Engine::Tick(float realDelta) {
 
   time.unscaledDeltaTime = std::clamp(realDelta, 0.f, time.maximumDeltaTime);
   time.deltaTime = time.unscaledDeltaTime * time.timeScale;
-  time.smoothDeltaTime = time.frameCount == 0
-                             ? time.deltaTime
-                             : time.smoothDeltaTime + (time.deltaTime - time.smoothDeltaTime) * 0.2f;
+  time.smoothDeltaTime =
+      time.frameCount == 0 ? time.deltaTime
+                           : time.smoothDeltaTime + (time.deltaTime - time.smoothDeltaTime) * 0.2f;
   time.time += time.deltaTime;
   time.unscaledTime += time.unscaledDeltaTime;
   ++time.frameCount;

@@ -28,9 +28,9 @@ struct Time {
   float timeScale = 1;
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.f / 3.f;
-  double time = 0;              // scaled clock
+  double time = 0;  // scaled clock
   double unscaledTime = 0;
-  uint64_t frameCount = 0;      // frames begun, the current one included
+  uint64_t frameCount = 0;  // frames begun, the current one included
   int fixedStepsThisFrame = 0;
   bool inFixedStep = false;
 };
@@ -39,10 +39,10 @@ struct Time {
 class Service {
  public:
   virtual ~Service() = default;
-  virtual void AfterInput() {}      // step 3, after input state is set (widget routing)
-  virtual void PhysicsStep() {}     // step 5, after each step's FixedUpdate calls
-  virtual void AfterRoutines() {}   // between steps 7 and 8 (animation advance)
-  virtual void EndFrame() {}        // after step 9
+  virtual void AfterInput() {}     // step 3, after input state is set (widget routing)
+  virtual void PhysicsStep() {}    // step 5, after each step's FixedUpdate calls
+  virtual void AfterRoutines() {}  // between steps 7 and 8 (animation advance)
+  virtual void EndFrame() {}       // after step 9
   virtual void BeforeSceneUnload() {}
 };
 
@@ -183,7 +183,7 @@ class Engine {
   Object& CreateObject(const std::string& name, bool prototype);
   Id AllocComponent(std::unique_ptr<Component> c);
   void FreeObject(Object& o);
-  void Awaken(Object& o);          // Awake / OnEnable for a subtree that became live
+  void Awaken(Object& o);  // Awake / OnEnable for a subtree that became live
   void AwakenComponent(Component& c);
   void CallDisable(Object& o);
   void CollectSubtree(const Object& o, std::vector<Object*>& out) const;
@@ -201,7 +201,7 @@ class Engine {
   std::vector<uint32_t> freeObjects_;
   std::vector<CompSlot> comps_;
   std::vector<uint32_t> freeComps_;
-  std::vector<Id> order_;        // live components in creation order (tombstones = null)
+  std::vector<Id> order_;  // live components in creation order (tombstones = null)
   bool orderDirty_ = false;
   std::vector<Object*> removals_;
   std::vector<RoutineSlot> routines_;

@@ -2,9 +2,9 @@
 
 namespace eng {
 
-static constexpr const char* kKeyNames[] = {"A",     "D",    "W",    "S",  "Escape",
+static constexpr const char* kKeyNames[] = {"A",     "D",      "W",    "S",    "Escape",
                                             "Space", "Return", "Back", "Left", "Right",
-                                            "Up",    "Down", "Other"};
+                                            "Up",    "Down",   "Other"};
 
 const char* KeyName(Key k) {
   auto i = static_cast<size_t>(k);

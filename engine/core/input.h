@@ -11,7 +11,20 @@
 namespace eng {
 
 enum class Key : uint8_t {
-  A, D, W, S, Escape, Space, Return, Back, Left, Right, Up, Down, Other, Count
+  A,
+  D,
+  W,
+  S,
+  Escape,
+  Space,
+  Return,
+  Back,
+  Left,
+  Right,
+  Up,
+  Down,
+  Other,
+  Count
 };
 const char* KeyName(Key k);
 bool ParseKey(std::string_view name, Key& out);

@@ -6,10 +6,14 @@ namespace eng {
 
 const char* LogLevelName(LogLevel l) {
   switch (l) {
-    case LogLevel::Error: return "error";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Info: return "info";
-    case LogLevel::Debug: return "debug";
+    case LogLevel::Error:
+      return "error";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Debug:
+      return "debug";
   }
   return "?";
 }
@@ -35,8 +39,7 @@ FileSink::~FileSink() {
 }
 void FileSink::Write(LogLevel level, std::string_view line) {
   if (!f_) return;
-  std::fprintf(f_, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(line.size()),
-               line.data());
+  std::fprintf(f_, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(line.size()), line.data());
 }
 
 void MemorySink::Write(LogLevel level, std::string_view line) {

@@ -83,10 +83,8 @@ inline void Append(std::string& out, bool b) { out += b ? "True" : "False"; }
 inline void Append(std::string& out, float v) { out += FormatFloat(v); }
 inline void Append(std::string& out, double v) { out += FormatFloat(v); }
 template <class T>
-  requires std::is_integral_v<T>
-void Append(std::string& out, T v) {
-  out += std::to_string(v);
-}
+requires std::is_integral_v<T>
+void Append(std::string& out, T v) { out += std::to_string(v); }
 }  // namespace detail
 
 template <class... A>
@@ -99,9 +97,9 @@ std::string Concat(const A&... a) {
 }  // namespace eng
 
 // The arguments are not evaluated at all when the level is filtered out.
-#define ENG_LOG(LEVEL, ...)                                                 \
-  do {                                                                      \
-    if (::eng::GetLog().Enabled(::eng::LogLevel::LEVEL))                    \
+#define ENG_LOG(LEVEL, ...)                                                      \
+  do {                                                                           \
+    if (::eng::GetLog().Enabled(::eng::LogLevel::LEVEL))                         \
       ::eng::GetLog().Write(::eng::LogLevel::LEVEL, ::eng::Concat(__VA_ARGS__)); \
   } while (0)
 #define LOG_DEBUG(...) ENG_LOG(Debug, __VA_ARGS__)

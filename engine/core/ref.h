@@ -68,8 +68,7 @@ class Ref : public RefBase {
   explicit Ref(Id id) : RefBase(id, kIsObject ? Kind::Object : Kind::Component) {}
   Ref(const T* p);  // defined in engine.h
   template <class U>
-    requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
-  Ref(const Ref<U>& o) : Ref(o.id()) {}
+  requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>) Ref(const Ref<U>& o) : Ref(o.id()) {}
 
   T* get() const {
     if (id_.IsNull()) return nullptr;

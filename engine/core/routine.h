@@ -16,8 +16,8 @@ class Routine {
   struct promise_type {
     enum class Wait : uint8_t { None, Frame, Seconds, Until };
     Wait wait = Wait::None;
-    uint64_t frame = 0;   // frame in which the wait began
-    double until = 0;     // scaled clock at which a timed wait ends
+    uint64_t frame = 0;  // frame in which the wait began
+    double until = 0;    // scaled clock at which a timed wait ends
     std::function<bool()> cond;
     std::exception_ptr error;
 

@@ -20,12 +20,12 @@ inline bool Overlaps(const Aabb& a, const Aabb& b) {
 // is a capsule whose segment is a point.
 struct Volume {
   enum class Kind : uint8_t { Box, Capsule } kind = Kind::Capsule;
-  Vec3 c{};         // box centre
-  Quat q{};         // box rotation
-  Vec3 h{};         // box half extents
+  Vec3 c{};  // box centre
+  Quat q{};  // box rotation
+  Vec3 h{};  // box half extents
   bool aligned = true;
-  Vec3 a{}, b{};    // capsule segment
-  float r = 0;      // capsule radius
+  Vec3 a{}, b{};  // capsule segment
+  float r = 0;    // capsule radius
   Aabb box{};
 
   static Volume Box(Vec3 centre, Quat rot, Vec3 half);

@@ -124,7 +124,7 @@ struct Physics::Impl {
   std::vector<Ref<Collider>> colliders;
   std::vector<Event> events;
   size_t holes = 0;
-  std::vector<Mark> bodies;  // objects carrying an enabled Rigidbody, by object index
+  std::vector<Mark> bodies;       // objects carrying an enabled Rigidbody, by object index
   std::vector<PairKey> contacts;  // overlapping pairs as of the last step, sorted
   XfCache cache;
   // Scratch, kept to avoid allocating every step.
@@ -188,7 +188,8 @@ struct Physics::Impl {
            bodies[o.index].count > 0;
   }
   const Xf& XfOf(const Object& o, Id* body = nullptr) {
-    return cache.Get(o, [this](Id id) { return IsBody(id); }, body);
+    return cache.Get(
+        o, [this](Id id) { return IsBody(id); }, body);
   }
 
   // ---- volumes
@@ -320,13 +321,16 @@ struct Physics::Impl {
         return;
       }
       const Aabb& mb = movers[mi].box;
-      auto it = std::lower_bound(z.order.begin(), z.order.end(), std::make_pair(mb.lo.z - z.depth, 0u));
-      for (; it != z.order.end() && it->first <= mb.hi.z; ++it) Consider(mi, list[it->second], nullptr, events);
+      auto it =
+          std::lower_bound(z.order.begin(), z.order.end(), std::make_pair(mb.lo.z - z.depth, 0u));
+      for (; it != z.order.end() && it->first <= mb.hi.z; ++it)
+        Consider(mi, list[it->second], nullptr, events);
     };
     for (size_t i = 0; i < movers.size(); ++i) {
       scan(i, triggers, trigZ);
       if (movers[i].trigger) scan(i, solids, solidZ);
-      for (size_t j = i + 1; j < movers.size(); ++j) Consider(i, movers[j], &moverVolumes[j], events);
+      for (size_t j = i + 1; j < movers.size(); ++j)
+        Consider(i, movers[j], &moverVolumes[j], events);
     }
     std::sort(current.begin(), current.end());
     current.erase(std::unique(current.begin(), current.end()), current.end());
@@ -407,9 +411,9 @@ struct Physics::Impl {
     cache.Begin();
     Xf x = XfOf(*self);
     Capsule cap = ControllerCapsule(cc, x);
-    bool changed = cc.hasLastShape_ &&
-                   (std::fabs(cap.r - cc.lastRadius_) > 1e-6f || std::fabs(cap.half - cc.lastHalf_) > 1e-6f ||
-                    (cap.offset - cc.lastOffset_).SqrLength() > 1e-12f);
+    bool changed = cc.hasLastShape_ && (std::fabs(cap.r - cc.lastRadius_) > 1e-6f ||
+                                        std::fabs(cap.half - cc.lastHalf_) > 1e-6f ||
+                                        (cap.offset - cc.lastOffset_).SqrLength() > 1e-12f);
     bool wasGrounded = cc.grounded_;
     if (changed && wasGrounded) {
       // The capsule's bottom rose: lower it back onto what it stood on.
@@ -421,10 +425,14 @@ struct Physics::Impl {
     Volume start = CapsuleAt(cap, pos);
     float margin = cc.skinWidth + 0.01f;
     Vec3 m{margin, margin, margin};
-    Aabb sweep{Vec3{std::min(start.box.lo.x, start.box.lo.x + delta.x), std::min(start.box.lo.y, start.box.lo.y + delta.y),
-                    std::min(start.box.lo.z, start.box.lo.z + delta.z)} - m,
-               Vec3{std::max(start.box.hi.x, start.box.hi.x + delta.x), std::max(start.box.hi.y, start.box.hi.y + delta.y),
-                    std::max(start.box.hi.z, start.box.hi.z + delta.z)} + m};
+    Aabb sweep{Vec3{std::min(start.box.lo.x, start.box.lo.x + delta.x),
+                    std::min(start.box.lo.y, start.box.lo.y + delta.y),
+                    std::min(start.box.lo.z, start.box.lo.z + delta.z)} -
+                   m,
+               Vec3{std::max(start.box.hi.x, start.box.hi.x + delta.x),
+                    std::max(start.box.hi.y, start.box.hi.y + delta.y),
+                    std::max(start.box.hi.z, start.box.hi.z + delta.z)} +
+                   m};
     cands.clear();
     for (const auto& ref : colliders) {
       Collider* c = ref.get();
@@ -441,8 +449,9 @@ struct Physics::Impl {
       float oldBottom = pos.y + cc.lastOffset_.y - cc.lastHalf_;
       std::vector<std::pair<Id, float>> sunk;
       for (const Candidate& k : cands) {
-        bool wasSunk = std::any_of(cc.sunkIn_.begin(), cc.sunkIn_.end(),
-                                   [&k](const std::pair<Id, float>& s) { return s.first == k.col; });
+        bool wasSunk =
+            std::any_of(cc.sunkIn_.begin(), cc.sunkIn_.end(),
+                        [&k](const std::pair<Id, float>& s) { return s.first == k.col; });
         if (!wasSunk && oldBottom < k.v.box.hi.y - 1e-3f) continue;
         float d = geom::DepthAlong(start, k.v, Vec3::Up());
         if (d > 0) sunk.emplace_back(k.col, d);
@@ -564,8 +573,9 @@ bool Physics::CheckSphere(Vec3 centre, float radius, uint32_t layerMask) {
 }
 
 size_t Physics::colliderCount() const {
-  return static_cast<size_t>(std::count_if(impl_->colliders.begin(), impl_->colliders.end(),
-                                           [](const Ref<Collider>& r) { return r.get() != nullptr; }));
+  return static_cast<size_t>(
+      std::count_if(impl_->colliders.begin(), impl_->colliders.end(),
+                    [](const Ref<Collider>& r) { return r.get() != nullptr; }));
 }
 
 // Detection first, for every moving body; then the callbacks of the contacts that

@@ -10,7 +10,12 @@
 
 namespace eng {
 
-enum CollisionFlags : int { CollisionNone = 0, CollisionSides = 1, CollisionAbove = 2, CollisionBelow = 4 };
+enum CollisionFlags : int {
+  CollisionNone = 0,
+  CollisionSides = 1,
+  CollisionAbove = 2,
+  CollisionBelow = 4
+};
 
 // A world-space box around a volume.
 struct Bounds {
@@ -37,7 +42,8 @@ class Collider : public Component {
   Bounds bounds() const;
 
   // Set-up values travel with a template copy; the physics' bookkeeping does not.
-  Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center), shape_(o.shape_) {}
+  Collider(const Collider& o)
+      : Component(o), isTrigger(o.isTrigger), center(o.center), shape_(o.shape_) {}
 
  protected:
   enum class Shape : uint8_t { Box, Sphere, Capsule, Controller };
@@ -113,8 +119,9 @@ class CharacterController : public Collider {
   bool hasLastShape_ = false;
   float lastRadius_ = 0, lastHalf_ = 0;
   Vec3 lastOffset_{};
-  std::vector<Id> ground_;                     // solid volumes it stood on after the last move
-  std::vector<std::pair<Id, float>> sunkIn_;   // volumes it sank into by a capsule change, and how deep
+  std::vector<Id> ground_;  // solid volumes it stood on after the last move
+  std::vector<std::pair<Id, float>>
+      sunkIn_;  // volumes it sank into by a capsule change, and how deep
 };
 
 class Physics : public Service {
@@ -124,7 +131,8 @@ class Physics : public Service {
   static Physics& Get();  // the service of the current engine (added on first use)
   // Every collider (triggers included) on a layer in mask whose volume overlaps the
   // sphere; sees objects placed or moved earlier in the same frame.
-  std::vector<Ref<Collider>> OverlapSphere(Vec3 centre, float radius, uint32_t layerMask = 0xffffffffu);
+  std::vector<Ref<Collider>> OverlapSphere(Vec3 centre, float radius,
+                                           uint32_t layerMask = 0xffffffffu);
   bool CheckSphere(Vec3 centre, float radius, uint32_t layerMask = 0xffffffffu);
 
   // Contact detection, then the trigger-enter callbacks of the new contacts.

@@ -23,7 +23,9 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop() { playing_ = false; }
 
-float ParticleSystem::time() const { return playing_ ? static_cast<float>(Clock().time - start_) : 0.f; }
+float ParticleSystem::time() const {
+  return playing_ ? static_cast<float>(Clock().time - start_) : 0.f;
+}
 
 bool ParticleSystem::isPlaying() const {
   if (!playing_) return false;

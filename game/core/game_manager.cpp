@@ -9,13 +9,20 @@ eng::Ref<GameManager> GameManager::instance;
 
 const char* GameStateName(GameState s) {
   switch (s) {
-    case GameState::Tutorial: return "Tutorial";
-    case GameState::Start: return "Start";
-    case GameState::Play: return "Play";
-    case GameState::Impact: return "Impact";
-    case GameState::Pause: return "Pause";
-    case GameState::Dead: return "Dead";
-    case GameState::Stop: return "Stop";
+    case GameState::Tutorial:
+      return "Tutorial";
+    case GameState::Start:
+      return "Start";
+    case GameState::Play:
+      return "Play";
+    case GameState::Impact:
+      return "Impact";
+    case GameState::Pause:
+      return "Pause";
+    case GameState::Dead:
+      return "Dead";
+    case GameState::Stop:
+      return "Stop";
   }
   return "?";
 }

@@ -28,29 +28,40 @@ eng::Ref<PlayerMove> PlayerMove::instace;
 
 const char* PositionName(PlayerMove::Position p) {
   switch (p) {
-    case PlayerMove::Position::Middle: return "Middle";
-    case PlayerMove::Position::Left: return "Left";
-    case PlayerMove::Position::Right: return "Right";
+    case PlayerMove::Position::Middle:
+      return "Middle";
+    case PlayerMove::Position::Left:
+      return "Left";
+    case PlayerMove::Position::Right:
+      return "Right";
   }
   return "?";
 }
 
 const char* DirectionName(PlayerMove::DirectionInput d) {
   switch (d) {
-    case PlayerMove::DirectionInput::Null: return "Null";
-    case PlayerMove::DirectionInput::Left: return "Left";
-    case PlayerMove::DirectionInput::Right: return "Right";
-    case PlayerMove::DirectionInput::Up: return "Up";
-    case PlayerMove::DirectionInput::Down: return "Down";
+    case PlayerMove::DirectionInput::Null:
+      return "Null";
+    case PlayerMove::DirectionInput::Left:
+      return "Left";
+    case PlayerMove::DirectionInput::Right:
+      return "Right";
+    case PlayerMove::DirectionInput::Up:
+      return "Up";
+    case PlayerMove::DirectionInput::Down:
+      return "Down";
   }
   return "?";
 }
 
 float LaneX(PlayerMove::Position p) {
   switch (p) {
-    case PlayerMove::Position::Left: return -1.5f;
-    case PlayerMove::Position::Right: return 1.5f;
-    case PlayerMove::Position::Middle: break;
+    case PlayerMove::Position::Left:
+      return -1.5f;
+    case PlayerMove::Position::Right:
+      return 1.5f;
+    case PlayerMove::Position::Middle:
+      break;
   }
   return 0.f;
 }
@@ -103,7 +114,8 @@ void PlayerMove::Update() {
     case GameState::Dead: {
       Death();
       eng::AnimatorStateInfo info = anim->GetCurrentAnimatorStateInfo(0);
-      if (info.IsName(kDieState) && info.normalizedTime >= 1.f) UIManager::instance->GameOverPanel(true);
+      if (info.IsName(kDieState) && info.normalizedTime >= 1.f)
+        UIManager::instance->GameOverPanel(true);
       break;
     }
     case GameState::Play:
@@ -171,13 +183,19 @@ void PlayerMove::DirectionAngleInput() {
     float a = CalculateAngle::GetAngle({currentPos.x, currentPos.y, 0.f}, {pos.x, pos.y, 0.f});
     DirectionInput d = DirectionInput::Null;
     if (dx > 20.f) {
-      if (a > -45.f && a < 45.f) d = DirectionInput::Right;
-      else if (a >= 45.f) d = DirectionInput::Up;
-      else if (a <= -45.f) d = DirectionInput::Down;
+      if (a > -45.f && a < 45.f)
+        d = DirectionInput::Right;
+      else if (a >= 45.f)
+        d = DirectionInput::Up;
+      else if (a <= -45.f)
+        d = DirectionInput::Down;
     } else if (dx < -20.f) {
-      if (a > -45.f && a < 45.f) d = DirectionInput::Left;
-      else if (a >= 45.f) d = DirectionInput::Down;
-      else if (a <= -45.f) d = DirectionInput::Up;
+      if (a > -45.f && a < 45.f)
+        d = DirectionInput::Left;
+      else if (a >= 45.f)
+        d = DirectionInput::Down;
+      else if (a <= -45.f)
+        d = DirectionInput::Up;
     } else if (dy > 20.f && dx > 0.f && a > 45.f && a <= 90.f) {
       d = DirectionInput::Up;
     } else if (dy > 20.f && dx < 0.f && a >= -89.f && a < -45.f) {
@@ -208,8 +226,10 @@ void PlayerMove::CheckLane() {
       if (directInput == DirectionInput::Right) positionStand = Position::Middle;
       break;
     case Position::Middle:
-      if (directInput == DirectionInput::Left) positionStand = Position::Left;
-      else if (directInput == DirectionInput::Right) positionStand = Position::Right;
+      if (directInput == DirectionInput::Left)
+        positionStand = Position::Left;
+      else if (directInput == DirectionInput::Right)
+        positionStand = Position::Right;
       break;
   }
   checkSideCollision = false;
@@ -304,7 +324,8 @@ void PlayerMove::OnTriggerEnter(eng::Ref<eng::Collider> other) {
 
 void ApplySideBump(PlayerMove::Position& lane, bool& locked, float x, int flags) {
   using Position = PlayerMove::Position;
-  const bool bumped = flags == eng::CollisionSides || flags == (eng::CollisionSides | eng::CollisionBelow);
+  const bool bumped =
+      flags == eng::CollisionSides || flags == (eng::CollisionSides | eng::CollisionBelow);
 
   bool middleStep = false;
   if (lane == Position::Right && bumped) {

@@ -93,7 +93,8 @@ void TrackSegment::SpawnObstacle() {
 
   int d = ItemManager::worldDistance;
   int count = ObstacleKindsAt(d);
-  if (count > static_cast<int>(possibleObstacles.size())) count = static_cast<int>(possibleObstacles.size());
+  if (count > static_cast<int>(possibleObstacles.size()))
+    count = static_cast<int>(possibleObstacles.size());
   LOG_DEBUG("obstacle count: ", count);
   int maxObstacleCount = d <= 40 ? 1 : 2;
 
@@ -166,7 +167,8 @@ void TrackSegment::SpawnPeople() {
   for (size_t i = 0; i < peoplePos->childCount(); ++i) spots.push_back(peoplePos->GetChild(i));
   for (const eng::ObjectRef& spot : spots) {
     int pick = eng::Rng().Range(0, static_cast<int>(people.size()));
-    eng::ObjectRef v = e.Instantiate(people[static_cast<size_t>(pick)], spot->position(), spot->rotation());
+    eng::ObjectRef v =
+        e.Instantiate(people[static_cast<size_t>(pick)], spot->position(), spot->rotation());
     v->SetParent(spot, true);
   }
 }
@@ -178,7 +180,8 @@ void TrackSegment::Update() {
     object().Translate(Tiles_Move::moveVector * (Tiles_Move::get->m_Speed * eng::Clock().deltaTime),
                        eng::Space::Self);
   }
-  if (static_cast<float>(ItemManager::worldDistance) > ItemManager::maxDistancePlayer && !isDestroyWarga) {
+  if (static_cast<float>(ItemManager::worldDistance) > ItemManager::maxDistancePlayer &&
+      !isDestroyWarga) {
     eng::Eng().Destroy(peoplePos);
     isDestroyWarga = true;
   }

@@ -18,14 +18,14 @@ class TrackSegment : public eng::Component {
   static constexpr int k_StartingCoinPoolSize = 10;
 
   // Set on the chunk template.
-  eng::ObjectRef pathParent;            // children, in order, are the path nodes
-  eng::ObjectRef peoplePos;             // children are the villager spots
-  eng::ObjectRef collectibleTransform;  // only Cleanup reads it
-  eng::ObjectRef powerUp;               // the coin template
-  std::vector<eng::ObjectRef> people;   // villager templates
+  eng::ObjectRef pathParent;                          // children, in order, are the path nodes
+  eng::ObjectRef peoplePos;                           // children are the villager spots
+  eng::ObjectRef collectibleTransform;                // only Cleanup reads it
+  eng::ObjectRef powerUp;                             // the coin template
+  std::vector<eng::ObjectRef> people;                 // villager templates
   std::vector<eng::Ref<Obstacle>> possibleObstacles;  // easiest first
-  std::vector<eng::ObjectRef> gong;     // gong piece templates, at least 6
-  std::vector<float> obstaclePositions; // fractions of the path
+  std::vector<eng::ObjectRef> gong;                   // gong piece templates, at least 6
+  std::vector<float> obstaclePositions;               // fractions of the path
   float laneOffset = 1.5f;
 
   // State.

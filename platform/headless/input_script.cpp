@@ -32,7 +32,8 @@ bool ParseInputScript(const std::string& text, std::vector<InputCommand>& out, s
     c.line = lineNo;
     if (!ParseNumber(tok[0], c.t) || c.t < 0)
       return fail("'" + tok[0] + "' is not a time in seconds (a number, 0 or more)");
-    if (tok.size() < 2) return fail("a command (key, down, move, up, swipe, click) must follow the time");
+    if (tok.size() < 2)
+      return fail("a command (key, down, move, up, swipe, click) must follow the time");
     const std::string& cmd = tok[1];
     auto args = tok.size() - 2;
     if (cmd == "key") {

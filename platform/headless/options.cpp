@@ -26,7 +26,8 @@ bool ParseDouble(const std::string& s, double& out) {
 bool ParsePrefAssignment(const std::string& text, PrefAssignment& out, std::string& error) {
   auto eq = text.find('=');
   if (eq == std::string::npos || eq == 0 || eq + 1 == text.size()) {
-    error = "--pref needs KEY=VALUE (VALUE a number, or an integer followed by i), got '" + text + "'";
+    error =
+        "--pref needs KEY=VALUE (VALUE a number, or an integer followed by i), got '" + text + "'";
     return false;
   }
   out.key = text.substr(0, eq);

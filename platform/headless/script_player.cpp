@@ -7,7 +7,8 @@
 
 namespace headless {
 
-static bool FindWidget(eng::Engine& e, const eng::Object& o, const std::string& name, eng::Vec2& out) {
+static bool FindWidget(eng::Engine& e, const eng::Object& o, const std::string& name,
+                       eng::Vec2& out) {
   if (!o.activeInHierarchy()) return false;
   if (o.name == name) {
     if (auto rt = o.GetComponent<eng::RectTransform>()) {
@@ -40,9 +41,15 @@ void ScriptPlayer::Deliver(eng::Engine& e, long long frame) {
       continue;
     }
     switch (it->kind) {
-      case Later::KeyUp: e.input.QueueKey(it->key, false); break;
-      case Later::PointerMove: e.input.QueuePointerMove(it->pos); break;
-      case Later::PointerUp: e.input.QueuePointerUp(it->pos); break;
+      case Later::KeyUp:
+        e.input.QueueKey(it->key, false);
+        break;
+      case Later::PointerMove:
+        e.input.QueuePointerMove(it->pos);
+        break;
+      case Later::PointerUp:
+        e.input.QueuePointerUp(it->pos);
+        break;
     }
     it = later_.erase(it);
   }
@@ -56,26 +63,33 @@ void ScriptPlayer::Deliver(eng::Engine& e, long long frame) {
         e.input.QueueKey(c.key, true);
         later_.push_back({frame + 1, Later::KeyUp, c.key, {}});
         break;
-      case InputCommand::Kind::Down: e.input.QueuePointerDown({c.x, c.y}); break;
-      case InputCommand::Kind::Move: e.input.QueuePointerMove({c.x, c.y}); break;
-      case InputCommand::Kind::Up: e.input.QueuePointerUp(); break;
+      case InputCommand::Kind::Down:
+        e.input.QueuePointerDown({c.x, c.y});
+        break;
+      case InputCommand::Kind::Move:
+        e.input.QueuePointerMove({c.x, c.y});
+        break;
+      case InputCommand::Kind::Up:
+        e.input.QueuePointerUp();
+        break;
       case InputCommand::Kind::Swipe: {
         eng::Vec2 centre = e.input.screenSize() * 0.5f;
-        eng::Vec2 dir = c.arg == "left" ? eng::Vec2{-1, 0}
+        eng::Vec2 dir = c.arg == "left"    ? eng::Vec2{-1, 0}
                         : c.arg == "right" ? eng::Vec2{1, 0}
-                        : c.arg == "up" ? eng::Vec2{0, 1}
-                                        : eng::Vec2{0, -1};
+                        : c.arg == "up"    ? eng::Vec2{0, 1}
+                                           : eng::Vec2{0, -1};
         e.input.QueuePointerDown(centre);
         for (int k = 1; k <= 3; ++k)
-          later_.push_back({frame + k, Later::PointerMove, eng::Key::Other, centre + dir * (100.f * k / 3.f)});
+          later_.push_back(
+              {frame + k, Later::PointerMove, eng::Key::Other, centre + dir * (100.f * k / 3.f)});
         later_.push_back({frame + 4, Later::PointerUp, eng::Key::Other, centre + dir * 100.f});
         break;
       }
       case InputCommand::Kind::Click: {
         eng::Vec2 at;
         if (!WidgetCentre(e, c.arg, at)) {
-          std::fprintf(stderr, "barong-sim: input:%d: no active widget named '%s' at %.3f s\n", c.line,
-                       c.arg.c_str(), c.t);
+          std::fprintf(stderr, "barong-sim: input:%d: no active widget named '%s' at %.3f s\n",
+                       c.line, c.arg.c_str(), c.t);
           break;
         }
         e.input.QueuePointerDown(at);

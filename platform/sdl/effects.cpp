@@ -36,7 +36,8 @@ void EmitEffect(const std::string& effect, eng::Vec3 o, eng::Color tint, float a
       const float y = 1.f - 2.f * (static_cast<float>(i) + 0.5f) / n;
       const float r = std::sqrt(1.f - y * y);
       const float a = static_cast<float>(i) * 2.39996f + time * 1.3f;
-      const eng::Vec3 p = centre + eng::Vec3{std::cos(a) * r * 0.95f, y * 1.0f, std::sin(a) * r * 0.95f};
+      const eng::Vec3 p =
+          centre + eng::Vec3{std::cos(a) * r * 0.95f, y * 1.0f, std::sin(a) * r * 0.95f};
       const float tw = 0.6f + 0.4f * std::sin(time * 5.f + static_cast<float>(i));
       Put(out, p, 0.16f, {tint.r, tint.g, tint.b, tint.a * 0.55f * tw}, 0.f);
     }
@@ -58,7 +59,8 @@ void EmitEffect(const std::string& effect, eng::Vec3 o, eng::Color tint, float a
       const float r = 0.45f * (1.f - ph * 0.5f);
       const eng::Vec3 p = o + eng::Vec3{std::cos(a) * r, ph * 2.0f, std::sin(a) * r};
       const float fade = std::sin(ph * 3.14159f);
-      const eng::Color c = Hash(i, 3) > 0.5f ? eng::Color{0.62f, 0.22f, 0.95f} : eng::Color{0.35f, 0.9f, 0.55f};
+      const eng::Color c =
+          Hash(i, 3) > 0.5f ? eng::Color{0.62f, 0.22f, 0.95f} : eng::Color{0.35f, 0.9f, 0.55f};
       Put(out, p, 0.12f, Mul({c.r, c.g, c.b, 0.85f * fade}, tint), 0.f);
     }
   } else if (effect == "rescue") {
@@ -70,7 +72,8 @@ void EmitEffect(const std::string& effect, eng::Vec3 o, eng::Color tint, float a
       const float r = 0.2f + 0.6f * ph * Hash(i, 6);
       const eng::Vec3 p = o + eng::Vec3{std::cos(a) * r, 0.3f + ph * 2.2f, std::sin(a) * r};
       const float fade = 1.f - ph;
-      const eng::Color c = Hash(i, 7) > 0.4f ? eng::Color{1.f, 0.85f, 0.3f} : eng::Color{1.f, 1.f, 1.f};
+      const eng::Color c =
+          Hash(i, 7) > 0.4f ? eng::Color{1.f, 0.85f, 0.3f} : eng::Color{1.f, 1.f, 1.f};
       Put(out, p, 0.15f * (0.6f + fade * 0.6f), Mul({c.r, c.g, c.b, fade}, tint), 1.f);
     }
   } else {

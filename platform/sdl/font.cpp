@@ -66,7 +66,8 @@ bool Font::Load(const std::string& path) {
   if (!in) return false;
   file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   stbtt_fontinfo info;
-  if (file_.empty() || !stbtt_InitFont(&info, file_.data(), stbtt_GetFontOffsetForIndex(file_.data(), 0)))
+  if (file_.empty() ||
+      !stbtt_InitFont(&info, file_.data(), stbtt_GetFontOffsetForIndex(file_.data(), 0)))
     return false;
   bw_ = 1024;
   bh_ = 1024;
@@ -101,7 +102,7 @@ bool Font::Load(const std::string& path) {
     for (int g = 0; g < kGlyphs; ++g) {
       const stbtt_packedchar& c = chars[static_cast<size_t>(g)];
       sz.glyphs[static_cast<size_t>(g)] = {c.xoff, c.yoff, c.xoff2, c.yoff2, c.xadvance,
-                                           c.x0, c.y0, c.x1, c.y1};
+                                           c.x0,   c.y0,   c.x1,    c.y1};
     }
   }
   stbtt_PackEnd(&pc);
@@ -135,7 +136,8 @@ std::vector<std::string> Font::Wrap(const std::string& text, float pixels, float
   size_t start = 0;
   while (start <= text.size()) {
     size_t nl = text.find('\n', start);
-    const std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    const std::string para =
+        text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
     std::string line;
     size_t p = 0;
     while (p < para.size()) {

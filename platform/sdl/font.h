@@ -22,7 +22,7 @@ class Font {
   struct Size {
     float pixels = 0;
     float ascent = 0, descent = 0, lineGap = 0;  // at the baked size
-    std::vector<Glyph> glyphs;                 // one per code point in the baked ranges
+    std::vector<Glyph> glyphs;                   // one per code point in the baked ranges
   };
 
   // False when the file cannot be read or is not a font.

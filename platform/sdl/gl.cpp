@@ -17,11 +17,11 @@ bool g_es = true;
 }
 
 bool LoadGl(std::string& missing) {
-#define BARONG_GL_LOAD(type, name)                                     \
-  name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));         \
-  if (!name) {                                                         \
-    missing = #name;                                                   \
-    return false;                                                      \
+#define BARONG_GL_LOAD(type, name)                             \
+  name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name)); \
+  if (!name) {                                                 \
+    missing = #name;                                           \
+    return false;                                              \
   }
   BARONG_GL_FUNCS(BARONG_GL_LOAD)
 #undef BARONG_GL_LOAD

@@ -25,7 +25,8 @@ struct Mat4 {
 
 // World = T * R * S, the same composition the runtime uses for positions.
 inline Mat4 Trs(eng::Vec3 p, eng::Quat q, eng::Vec3 s) {
-  eng::Vec3 cx = q * eng::Vec3{s.x, 0, 0}, cy = q * eng::Vec3{0, s.y, 0}, cz = q * eng::Vec3{0, 0, s.z};
+  eng::Vec3 cx = q * eng::Vec3{s.x, 0, 0}, cy = q * eng::Vec3{0, s.y, 0},
+            cz = q * eng::Vec3{0, 0, s.z};
   Mat4 r;
   r.at(0, 0) = cx.x, r.at(1, 0) = cx.y, r.at(2, 0) = cx.z;
   r.at(0, 1) = cy.x, r.at(1, 1) = cy.y, r.at(2, 1) = cy.z;

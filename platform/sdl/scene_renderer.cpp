@@ -218,10 +218,12 @@ bool SceneRenderer::Init() {
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
   glVertexAttribDivisor(1, 1);
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(4 * sizeof(float)));
   glVertexAttribDivisor(2, 1);
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(8 * sizeof(float)));
   glVertexAttribDivisor(3, 1);
   glBindVertexArray(0);
 
@@ -229,14 +231,16 @@ bool SceneRenderer::Init() {
   auto at = [](int i, int n) { return -1.f + 2.f * static_cast<float>(i) / static_cast<float>(n); };
   for (int r = 0; r < kSkyRows; ++r)
     for (int c = 0; c < kSkyCols; ++c) {
-      const float x0 = at(c, kSkyCols), x1 = at(c + 1, kSkyCols), y0 = at(r, kSkyRows), y1 = at(r + 1, kSkyRows);
+      const float x0 = at(c, kSkyCols), x1 = at(c + 1, kSkyCols), y0 = at(r, kSkyRows),
+                  y1 = at(r + 1, kSkyRows);
       grid.insert(grid.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
     }
   glGenVertexArrays(1, &skyVao_);
   glBindVertexArray(skyVao_);
   glGenBuffers(1, &skyVbo_);
   glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
   glBindVertexArray(0);
@@ -268,7 +272,8 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const eng::MeshRef& mesh) {
   idx.reserve(mesh->indices.size());
   for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
     const uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
-    if (a < n && b < n && c < n) idx.insert(idx.end(), {a, b, c});  // a broken mesh draws what is sound
+    if (a < n && b < n && c < n)
+      idx.insert(idx.end(), {a, b, c});  // a broken mesh draws what is sound
   }
   glGenVertexArrays(1, &g.vao);
   glBindVertexArray(g.vao);
@@ -277,9 +282,11 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const eng::MeshRef& mesh) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(V)), verts.data(),
                GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, p)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V),
+                        reinterpret_cast<void*>(offsetof(V, p)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, n)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(V),
+                        reinterpret_cast<void*>(offsetof(V, n)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V),
                         reinterpret_cast<void*>(offsetof(V, c)));
@@ -323,12 +330,14 @@ void SceneRenderer::DrawBatches(std::unordered_map<const eng::Mesh*, Batch>& bat
     drawOrder_.push_back(&b);
   }
   if (total == 0) return;
-  std::sort(drawOrder_.begin(), drawOrder_.end(), [](const Batch* a, const Batch* b) { return a->nearest < b->nearest; });
+  std::sort(drawOrder_.begin(), drawOrder_.end(),
+            [](const Batch* a, const Batch* b) { return a->nearest < b->nearest; });
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   const size_t bytes = total * sizeof(float);
   if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
   // A fresh store each time, so the driver need not wait for last frame's draws.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+               GL_STREAM_DRAW);
   size_t offset = 0;
   for (const Batch* b : drawOrder_) {
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
@@ -406,7 +415,8 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height, double ti
     // A per-object phase so a row of coins does not move as one.
     const float phase = static_cast<float>(it.objectIndex % 97) * 0.61f;
     if (r.motion == eng::Renderer::Motion::SpinBob) {
-      xf.rot = (xf.rot * eng::Quat::AngleAxis(std::fmod(t * 200.f + phase * 57.f, 360.f), eng::Vec3::Up()))
+      xf.rot = (xf.rot *
+                eng::Quat::AngleAxis(std::fmod(t * 200.f + phase * 57.f, 360.f), eng::Vec3::Up()))
                    .Normalized();
       xf.pos.y += 0.08f * std::sin(t * 4.f + phase);
     } else if (r.motion == eng::Renderer::Motion::Glint) {
@@ -420,7 +430,8 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height, double ti
     if (c.a <= 0.f) continue;
     const Mat4 m = Trs(xf.pos, xf.rot, xf.scale);
     const eng::Vec3 centre = xf.pos + xf.rot * eng::Scale(xf.scale, g->centre);
-    const float radius = g->radius * std::max({std::fabs(xf.scale.x), std::fabs(xf.scale.y), std::fabs(xf.scale.z)});
+    const float radius =
+        g->radius * std::max({std::fabs(xf.scale.x), std::fabs(xf.scale.y), std::fabs(xf.scale.z)});
     const float dist = (centre - cam.pos).Length();
     if (dist - radius > farLimit) continue;
     bool outside = false;
@@ -489,7 +500,8 @@ void SceneRenderer::DrawParticles(const SceneView& view, double time, const Mat4
   const size_t bytes = particleData_.size() * sizeof(float);
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
   if (bytes > particleCapacity_) particleCapacity_ = std::max(bytes, particleCapacity_ * 2);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_), nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_), nullptr,
+               GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleData_.data());
   glUseProgram(particleProgram_);
   glUniformMatrix4fv(pViewProj_, 1, GL_FALSE, viewProj.m);

@@ -74,8 +74,8 @@ class SceneRenderer {
   };
   const GpuMesh* Upload(const eng::MeshRef& mesh);
   void DrawBatches(std::unordered_map<const eng::Mesh*, Batch>& batches, DrawStats& stats);
-  void DrawParticles(const SceneView& view, double time, const Mat4& viewProj,
-                     eng::Vec3 camRight, eng::Vec3 camUp, DrawStats& stats);
+  void DrawParticles(const SceneView& view, double time, const Mat4& viewProj, eng::Vec3 camRight,
+                     eng::Vec3 camUp, DrawStats& stats);
   void DrawSky(eng::Vec3 r, eng::Vec3 u, eng::Vec3 f, float tanHalf, float aspect);
 
   GLuint meshProgram_ = 0, particleProgram_ = 0, skyProgram_ = 0;

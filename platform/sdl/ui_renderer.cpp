@@ -76,9 +76,11 @@ bool UiRenderer::Init(const std::string& fontPath) {
   glGenBuffers(1, &vbo_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, x)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, u)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                         reinterpret_cast<void*>(offsetof(Vertex, c)));
@@ -87,7 +89,8 @@ bool UiRenderer::Init(const std::string& fontPath) {
   glGenTextures(1, &atlas_);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   std::vector<uint8_t> blank(static_cast<size_t>(atlasSize_) * atlasSize_ * 4, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, blank.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               blank.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -136,20 +139,24 @@ const UiRenderer::Region* UiRenderer::SpriteRegion(const eng::SpriteRef& s) {
     if (sound && Place(s->width, s->height, x, y)) {
       glBindTexture(GL_TEXTURE_2D, atlas_);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, s->width, s->height, GL_RGBA, GL_UNSIGNED_BYTE, s->rgba.data());
+      glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, s->width, s->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                      s->rgba.data());
       // Repeat the edge pixels into the padding so filtering never reaches a neighbour.
       for (int side = 0; side < 2; ++side) {
         std::vector<uint8_t> col(static_cast<size_t>(s->height) * 4);
         const int sx = side == 0 ? 0 : s->width - 1;
         for (int r = 0; r < s->height; ++r)
-          std::memcpy(&col[static_cast<size_t>(r) * 4], &s->rgba[(static_cast<size_t>(r) * s->width + sx) * 4], 4);
+          std::memcpy(&col[static_cast<size_t>(r) * 4],
+                      &s->rgba[(static_cast<size_t>(r) * s->width + sx) * 4], 4);
         for (int p = 1; p <= kPad; ++p)
-          glTexSubImage2D(GL_TEXTURE_2D, 0, side == 0 ? x - p : x + s->width - 1 + p, y, 1, s->height,
-                          GL_RGBA, GL_UNSIGNED_BYTE, col.data());
+          glTexSubImage2D(GL_TEXTURE_2D, 0, side == 0 ? x - p : x + s->width - 1 + p, y, 1,
+                          s->height, GL_RGBA, GL_UNSIGNED_BYTE, col.data());
       }
       for (int p = 1; p <= kPad; ++p) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y - p, s->width, 1, GL_RGBA, GL_UNSIGNED_BYTE, s->rgba.data());
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + s->height - 1 + p, s->width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y - p, s->width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        s->rgba.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + s->height - 1 + p, s->width, 1, GL_RGBA,
+                        GL_UNSIGNED_BYTE,
                         s->rgba.data() + static_cast<size_t>(s->height - 1) * s->width * 4);
       }
       glBindTexture(GL_TEXTURE_2D, 0);
@@ -165,18 +172,19 @@ const UiRenderer::Region* UiRenderer::SpriteRegion(const eng::SpriteRef& s) {
   return it->second.placed ? &it->second.region : nullptr;
 }
 
-void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-                      eng::Color c) {
+void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                      float v1, eng::Color c) {
   Vertex a{x0, y0, u0, v1, {}}, b{x1, y0, u1, v1, {}}, d{x1, y1, u1, v0, {}}, e{x0, y1, u0, v0, {}};
   const float cc[4] = {c.r, c.g, c.b, c.a};
   uint8_t bytes[4];
-  for (int k = 0; k < 4; ++k) bytes[k] = static_cast<uint8_t>(std::lround(eng::Clamp01(cc[k]) * 255.f));
+  for (int k = 0; k < 4; ++k)
+    bytes[k] = static_cast<uint8_t>(std::lround(eng::Clamp01(cc[k]) * 255.f));
   for (Vertex* v : {&a, &b, &d, &e}) std::memcpy(v->c, bytes, 4);
   verts_.insert(verts_.end(), {a, b, d, a, d, e});
 }
 
-void UiRenderer::SpriteQuad(const eng::Rect& r, const eng::Sprite* sprite, const Region& g, float scale,
-                            eng::Color c) {
+void UiRenderer::SpriteQuad(const eng::Rect& r, const eng::Sprite* sprite, const Region& g,
+                            float scale, eng::Color c) {
   // Sprite rows run from the top, so v0 is the top edge; the quad is y-up.
   if (!Sliced(sprite->name)) {
     Quad(r.x, r.y, r.x + r.w, r.y + r.h, g.u0, g.v0, g.u1, g.v1, c);
@@ -218,8 +226,9 @@ void UiRenderer::DrawText(const eng::Text& t, const eng::Rect& r, float scale) {
       if (!g) g = font_->Find(s, '?');
       if (!g) continue;
       if (g->px1 > g->px0) {
-        Quad(pen + g->x0 * k, by - g->y1 * k, pen + g->x1 * k, by - g->y0 * k, (fontX_ + g->px0) / A,
-             (fontY_ + g->py0) / A, (fontX_ + g->px1) / A, (fontY_ + g->py1) / A, t.color);
+        Quad(pen + g->x0 * k, by - g->y1 * k, pen + g->x1 * k, by - g->y0 * k,
+             (fontX_ + g->px0) / A, (fontY_ + g->py0) / A, (fontX_ + g->px1) / A,
+             (fontY_ + g->py1) / A, t.color);
       }
       pen += g->advance * k;
     }
@@ -242,8 +251,10 @@ void UiRenderer::Draw(int width, int height, int& drawCalls) {
     const eng::Image* img = b->targetGraphic.get();
     if (!img) continue;
     std::pair<float, float> tint{1.f, 1.f};
-    if (!b->interactable) tint = {0.7f, 0.55f};
-    else if (b->pressed()) tint = {0.75f, 1.f};
+    if (!b->interactable)
+      tint = {0.7f, 0.55f};
+    else if (b->pressed())
+      tint = {0.75f, 1.f};
     buttonTint[img->id().index] = tint;
   }
   for (const auto& it : items) {
@@ -256,8 +267,10 @@ void UiRenderer::Draw(int width, int height, int& drawCalls) {
         c = Tint(c, bt->second.first, bt->second.second);
       if (c.a > 0.f) {
         const Region* g = img->sprite ? SpriteRegion(img->sprite) : nullptr;
-        if (g) SpriteQuad(r, img->sprite.get(), *g, it.scale, c);
-        else Quad(r.x, r.y, r.x + r.w, r.y + r.h, white_.u0, white_.v0, white_.u1, white_.v1, c);
+        if (g)
+          SpriteQuad(r, img->sprite.get(), *g, it.scale, c);
+        else
+          Quad(r.x, r.y, r.x + r.w, r.y + r.h, white_.u0, white_.v0, white_.u1, white_.v1, c);
       }
     }
     if (auto sl = o->GetComponent<eng::Slider>(); sl && sl->enabled()) {
@@ -267,14 +280,14 @@ void UiRenderer::Draw(int width, int height, int& drawCalls) {
       Quad(r.x, r.y, r.x + r.w, r.y + r.h, white_.u0, white_.v0, white_.u1, white_.v1, bg);
       if (f > 0) {
         const float inset = std::min(r.h * 0.12f, 4.f);
-        Quad(r.x + inset, r.y + inset, r.x + inset + (r.w - 2 * inset) * f, r.y + r.h - inset, white_.u0,
-             white_.v0, white_.u1, white_.v1, fg);
+        Quad(r.x + inset, r.y + inset, r.x + inset + (r.w - 2 * inset) * f, r.y + r.h - inset,
+             white_.u0, white_.v0, white_.u1, white_.v1, fg);
       }
       if (sl->interactable) {
         // A handle shows the player the bar can be dragged.
         const float hx = r.x + r.w * f, hw = std::max(r.h * 0.45f, 6.f);
-        Quad(hx - hw * 0.5f, r.y - r.h * 0.25f, hx + hw * 0.5f, r.y + r.h * 1.25f, white_.u0, white_.v0,
-             white_.u1, white_.v1, {1, 1, 1, 1});
+        Quad(hx - hw * 0.5f, r.y - r.h * 0.25f, hx + hw * 0.5f, r.y + r.h * 1.25f, white_.u0,
+             white_.v0, white_.u1, white_.v1, {1, 1, 1, 1});
       }
     }
     if (auto tx = o->GetComponent<eng::Text>(); tx && tx->enabled()) DrawText(*tx, r, it.scale);

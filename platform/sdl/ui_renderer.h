@@ -39,8 +39,8 @@ class UiRenderer {
   const Region* SpriteRegion(const eng::SpriteRef& s);
   void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
             eng::Color c);
-  void SpriteQuad(const eng::Rect& r, const eng::Sprite* sprite, const Region& reg,
-                  float scale, eng::Color c);
+  void SpriteQuad(const eng::Rect& r, const eng::Sprite* sprite, const Region& reg, float scale,
+                  eng::Color c);
   void DrawText(const eng::Text& t, const eng::Rect& r, float scale);
 
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;

@@ -21,20 +21,46 @@ bool TryContext(SDL_Window* w, bool es, bool debug, SDL_GLContext& out) {
 
 bool MapKey(SDL_Keycode k, eng::Key& out) {
   switch (k) {
-    case SDLK_a: out = eng::Key::A; return true;
-    case SDLK_d: out = eng::Key::D; return true;
-    case SDLK_w: out = eng::Key::W; return true;
-    case SDLK_s: out = eng::Key::S; return true;
-    case SDLK_ESCAPE: out = eng::Key::Escape; return true;
-    case SDLK_SPACE: out = eng::Key::Space; return true;
+    case SDLK_a:
+      out = eng::Key::A;
+      return true;
+    case SDLK_d:
+      out = eng::Key::D;
+      return true;
+    case SDLK_w:
+      out = eng::Key::W;
+      return true;
+    case SDLK_s:
+      out = eng::Key::S;
+      return true;
+    case SDLK_ESCAPE:
+      out = eng::Key::Escape;
+      return true;
+    case SDLK_SPACE:
+      out = eng::Key::Space;
+      return true;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: out = eng::Key::Return; return true;
-    case SDLK_AC_BACK: out = eng::Key::Back; return true;
-    case SDLK_LEFT: out = eng::Key::Left; return true;
-    case SDLK_RIGHT: out = eng::Key::Right; return true;
-    case SDLK_UP: out = eng::Key::Up; return true;
-    case SDLK_DOWN: out = eng::Key::Down; return true;
-    default: out = eng::Key::Other; return true;  // still "any key"
+    case SDLK_KP_ENTER:
+      out = eng::Key::Return;
+      return true;
+    case SDLK_AC_BACK:
+      out = eng::Key::Back;
+      return true;
+    case SDLK_LEFT:
+      out = eng::Key::Left;
+      return true;
+    case SDLK_RIGHT:
+      out = eng::Key::Right;
+      return true;
+    case SDLK_UP:
+      out = eng::Key::Up;
+      return true;
+    case SDLK_DOWN:
+      out = eng::Key::Down;
+      return true;
+    default:
+      out = eng::Key::Other;
+      return true;  // still "any key"
   }
 }
 
@@ -135,12 +161,16 @@ WindowEvents Window::Pump(eng::Input& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: ev.quit = true; break;
+      case SDL_QUIT:
+        ev.quit = true;
+        break;
       case SDL_APP_WILLENTERBACKGROUND:
-      case SDL_APP_DIDENTERBACKGROUND: ev.focusLost = true; break;
+      case SDL_APP_DIDENTERBACKGROUND:
+        ev.focusLost = true;
+        break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-            e.window.event == SDL_WINDOWEVENT_HIDDEN)
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+            e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
           ev.focusLost = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) ev.quit = true;
@@ -159,16 +189,21 @@ WindowEvents Window::Pump(eng::Input& input) {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         if (finger_ >= 0) break;
         mouseDown_ = true;
-        input.QueuePointerDown(ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        input.QueuePointerDown(
+            ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+            !mouseDown_)
+          break;
         mouseDown_ = false;
-        input.QueuePointerUp(ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        input.QueuePointerUp(
+            ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || finger_ >= 0) break;
-        input.QueuePointerMove(ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        input.QueuePointerMove(
+            ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
       case SDL_FINGERDOWN:
         // The first finger down is the primary pointer until it lifts.
@@ -185,7 +220,8 @@ WindowEvents Window::Pump(eng::Input& input) {
         finger_ = -1;
         input.QueuePointerUp(ToPixels(e.tfinger.x * ww_, e.tfinger.y * wh_));
         break;
-      default: break;
+      default:
+        break;
     }
   }
   RefreshSize();

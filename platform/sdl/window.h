@@ -23,7 +23,7 @@ struct WindowOptions {
 // What happened this frame besides input.
 struct WindowEvents {
   bool quit = false;
-  bool focusLost = false;   // the window lost focus or the app went to the background
+  bool focusLost = false;    // the window lost focus or the app went to the background
   bool backPressed = false;  // Escape, or the Android back key
 };
 

@@ -28,7 +28,8 @@ const json& At(const std::vector<json>& trace, double t) {
 
 TEST(RunE2E, TapToPlayThenHitsCostLivesUntilGameOver) {
   SimDir d;
-  d.Write("in.txt", "# wait on the home panel, then tap and leave the hero alone\n1 click BtnPlayGame\n");
+  d.Write("in.txt",
+          "# wait on the home panel, then tap and leave the hero alone\n1 click BtnPlayGame\n");
   auto r = RunSim(std::string(kPrefs) + " --input " + d.File("in.txt"), d);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ASSERT_FALSE(r.trace.empty());

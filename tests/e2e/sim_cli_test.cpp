@@ -13,10 +13,11 @@ TEST(SimCli, GameplaySceneRunsAndTracesStart) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ASSERT_EQ(r.trace.size(), 5u);
   for (const char* field :
-       {"frame", "t", "scene", "state", "timeScale", "distance", "worldDistance", "score", "speed",
-        "lives", "angryBar", "angryLevel", "peopleSave", "powerUps", "totalPeople",
-        "totalPowerUps", "celulukHealth", "lane", "input", "heroX", "heroY", "immune", "tutorial",
-        "gong", "story", "panels"})
+       {"frame",         "t",        "scene",       "state",         "timeScale",     "distance",
+        "worldDistance", "score",    "speed",       "lives",         "angryBar",      "angryLevel",
+        "peopleSave",    "powerUps", "totalPeople", "totalPowerUps", "celulukHealth", "lane",
+        "input",         "heroX",    "heroY",       "immune",        "tutorial",      "gong",
+        "story",         "panels"})
     EXPECT_TRUE(r.trace[0].contains(field)) << field;
   EXPECT_EQ(r.trace[0]["frame"], 1);
   EXPECT_EQ(r.trace[4]["state"], "Start");

@@ -19,7 +19,10 @@ constexpr float kDt = 1.f / 60.f;
 std::shared_ptr<const AnimatorController> HeroController() {
   auto c = std::make_shared<AnimatorController>();
   c->name = "hero";
-  c->states = {{"Run", 1.f, true}, {"Slide", 0.5f, false}, {"Jump", 0.8f, false}, {"Die", 1.f, false},
+  c->states = {{"Run", 1.f, true},
+               {"Slide", 0.5f, false},
+               {"Jump", 0.8f, false},
+               {"Die", 1.f, false},
                {"Hit", 0.25f, false}};
   c->params = {{AnimParam::Type::Bool, "jump", false},
                {AnimParam::Type::Bool, "slide", false},
@@ -51,7 +54,9 @@ struct AnimWorld : ::testing::Test {
       if (l.text.find(part) != std::string::npos) return true;
     return false;
   }
-  std::string State(const Ref<Animator>& a) { return std::string(a->GetCurrentAnimatorStateInfo(0).name); }
+  std::string State(const Ref<Animator>& a) {
+    return std::string(a->GetCurrentAnimatorStateInfo(0).name);
+  }
   float Time(const Ref<Animator>& a) { return a->GetCurrentAnimatorStateInfo(0).normalizedTime; }
 };
 
@@ -293,7 +298,7 @@ TEST_F(AnimWorld, UnknownNamesAreIgnoredAndBrokenDefinitionsSayHowToFixThem) {
   auto a = Make(c);
   EXPECT_EQ(State(a), "A");  // unknown default: the first state
   a->SetBool("nope", true);
-  a->SetTrigger("go");    // a bool, not a trigger
+  a->SetTrigger("go");       // a bool, not a trigger
   a->SetBool("shot", true);  // a trigger, not a bool
   world.Step(3);
   EXPECT_EQ(State(a), "A");  // the transition on a missing parameter never fires

@@ -63,12 +63,13 @@ TEST(Frame, HooksRunInDesignOrderAndStartBeforeFirstUpdate) {
   auto b = w.engine().NewObject("b");
   b->AddComponent<Recorder>("b");
   // Created outside a build: creation hooks at once.
-  EXPECT_EQ(log.calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+  EXPECT_EQ(log.calls,
+            (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
   log.calls.clear();
   w.Step(1, 0.02f);  // exactly one physics step
-  EXPECT_EQ(log.calls, (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate",
-                                                 "a.Update", "b.Update", "a.LateUpdate",
-                                                 "b.LateUpdate"}));
+  EXPECT_EQ(log.calls,
+            (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate",
+                                      "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
 TEST(Frame, ObjectMadeDuringUpdateStartsNextFrameBeforeItsFirstStep) {
@@ -127,9 +128,9 @@ namespace {
 class Holder : public Component {
   ENG_COMPONENT(Holder)
  public:
-  ObjectRef inside;          // a child of the template
-  ObjectRef outside;         // a scene object
-  Ref<Holder> self;          // the template's own component
+  ObjectRef inside;   // a child of the template
+  ObjectRef outside;  // a scene object
+  Ref<Holder> self;   // the template's own component
   std::vector<ObjectRef> list;
   int awakeSawChildren = -1;
   void Awake() override { awakeSawChildren = static_cast<int>(object().childCount()); }
@@ -304,7 +305,7 @@ TEST(Transform, ParentingEulerOrderAndOwnAxes) {
   EXPECT_NEAR(c->position().z, 0, 1e-5);
   auto d = e.NewObject("d");
   d->SetLocalPosition({0, 0, 1});
-  d->SetParent(p, false);  // local values taken as local under p
+  d->SetParent(p, false);                 // local values taken as local under p
   EXPECT_NEAR(d->position().x, 1, 1e-5);  // p's forward is +x
   EXPECT_NEAR(d->position().z, 10, 1e-5);
   EXPECT_NEAR(p->forward().x, 1, 1e-5);
@@ -335,7 +336,10 @@ TEST(Scenes, LoadReplacesTheSceneAndKeepsPersistentObjects) {
   TestWorld w;
   auto& e = w.engine();
   int builds = 0, prepared = 0;
-  SceneDef a{"A", {}, [&] { e.NewObject("inA"); ++builds; }};
+  SceneDef a{"A", {}, [&] {
+               e.NewObject("inA");
+               ++builds;
+             }};
   SceneDef b{"B", {[&] { ++prepared; }, [&] { ++prepared; }}, [&] { e.NewObject("inB"); }};
   e.RegisterScene(1, a);
   e.RegisterScene(2, b);

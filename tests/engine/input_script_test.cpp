@@ -8,9 +8,10 @@ using headless::ParseInputScript;
 TEST(InputScript, ParsesEveryCommandAndSortsByTime) {
   std::vector<InputCommand> cmds;
   std::string err;
-  ASSERT_TRUE(ParseInputScript("# a run\n2 key A\n0.5 click BtnPlayGame  # start\n\n"
-                               "3 down 10 20\n3.1 move 40 20\n3.2 up\n4 swipe right\n",
-                               cmds, err))
+  ASSERT_TRUE(
+      ParseInputScript("# a run\n2 key A\n0.5 click BtnPlayGame  # start\n\n"
+                       "3 down 10 20\n3.1 move 40 20\n3.2 up\n4 swipe right\n",
+                       cmds, err))
       << err;
   ASSERT_EQ(cmds.size(), 6u);
   EXPECT_EQ(cmds[0].kind, InputCommand::Kind::Click);

@@ -64,10 +64,10 @@ constexpr float kGravityStep = -26.7f / 60.f / 60.f;  // one frame of gravity fr
 
 struct FlagCase {
   const char* name;
-  Vec3 start;      // hero feet
-  bool ground;     // the road under him, top at y 0
-  bool wall;       // a solid plate reaching 0.1 into his right side
-  bool ceiling;    // a solid slab whose underside is 0.05 above his head after the move
+  Vec3 start;    // hero feet
+  bool ground;   // the road under him, top at y 0
+  bool wall;     // a solid plate reaching 0.1 into his right side
+  bool ceiling;  // a solid slab whose underside is 0.05 above his head after the move
   Vec3 delta;
   int flags;
   bool grounded;
@@ -79,7 +79,9 @@ TEST_P(MoveFlags, FlagsAndGroundedFollowWhatTheMoveTouched) {
   const FlagCase& c = GetParam();
   TestWorld w;
   if (c.ground) Box("HeroGround", {0, -0.5f, 0}, {6, 1, 8}, false);
-  if (c.wall) Box("Plate", {c.start.x + 0.45f - 0.1f + 0.05f, c.start.y + 0.6f, 0}, {0.1f, 1.2f, 0.4f}, false);
+  if (c.wall)
+    Box("Plate", {c.start.x + 0.45f - 0.1f + 0.05f, c.start.y + 0.6f, 0}, {0.1f, 1.2f, 0.4f},
+        false);
   if (c.ceiling) Box("Slab", {0, c.start.y + c.delta.y + 1.8f - 0.05f + 0.5f, 0}, {6, 1, 6}, false);
   Box("Coin", c.start + Vec3{0, 0.6f, 0}, {0.6f, 0.6f, 0.6f}, true);  // triggers never block
   auto& cc = Hero(c.start);
@@ -277,7 +279,8 @@ TEST(Physics, RigidbodyChildrenAreMovingBodies) {
   missile->SetPosition({0, 0.6f, 10});
   cw.w.Step(3);
   EXPECT_EQ(bodyRec.touched, std::vector<std::string>{"low_wall"});
-  EXPECT_EQ(missileRec.touched, std::vector<std::string>{"low_wall"}) << "the body hears its child's contact";
+  EXPECT_EQ(missileRec.touched, std::vector<std::string>{"low_wall"})
+      << "the body hears its child's contact";
   EXPECT_EQ(ContactWorld::Rec(wall).touched, std::vector<std::string>{"body"});
 }
 

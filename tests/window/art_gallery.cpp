@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> names;
   for (int i = 2; i < argc; ++i) names.push_back(argv[i]);
   if (names.empty())
-    names = {"barong", "celuluk", "villager", "coin", "gong_0", "gong_1", "gong_2", "gong_3", "gong_4",
-             "gong_5", "gong_6", "barricade", "missile", "bullet"};
+    names = {"barong", "celuluk", "villager", "coin",   "gong_0",    "gong_1",  "gong_2",
+             "gong_3", "gong_4",  "gong_5",   "gong_6", "barricade", "missile", "bullet"};
   sdlgl::Window window;
   sdlgl::WindowOptions wo;
   wo.width = 1200;
@@ -87,9 +87,9 @@ int main(int argc, char** argv) {
     window.Swap();
   }
   // The sprites on a sheet, over a dark and a light half so white and alpha both show.
-  const std::vector<std::string> sprites = {"shield_green", "shield_blue", "life", "panel", "button",
-                                            "slider_fill", "white", "gong_0", "gong_1", "gong_2",
-                                            "gong_3", "gong_4", "gong_5", "gong_6"};
+  const std::vector<std::string> sprites = {
+      "shield_green", "shield_blue", "life",   "panel",  "button", "slider_fill", "white",
+      "gong_0",       "gong_1",      "gong_2", "gong_3", "gong_4", "gong_5",      "gong_6"};
   const int cell = 140, sw = cell * 7, sh = cell * 2;
   std::vector<uint8_t> sheet(static_cast<size_t>(sw) * sh * 4);
   for (int y = 0; y < sh; ++y)
@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
       for (int x = 0; x < std::min(sp->width, cell - 12); ++x) {
         const uint8_t* s0 = &sp->rgba[(static_cast<size_t>(y) * sp->width + x) * 4];
         uint8_t* d = &sheet[(static_cast<size_t>(oy + y) * sw + ox + x) * 4];
-        for (int k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>((s0[k] * s0[3] + d[k] * (255 - s0[3])) / 255);
+        for (int k = 0; k < 3; ++k)
+          d[k] = static_cast<uint8_t>((s0[k] * s0[3] + d[k] * (255 - s0[3])) / 255);
       }
   }
   if (!sdlgl::WritePng(std::string(argv[1]) + "_sprites.png", sw, sh, sheet)) return 1;

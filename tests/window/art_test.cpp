@@ -27,10 +27,10 @@ Bounds Of(const eng::Mesh& m) {
   return b;
 }
 
-const char* kMeshes[] = {"barong",    "celuluk",  "villager", "coin",      "gong_0",     "gong_1",
-                         "gong_2",    "gong_3",   "gong_4",   "gong_5",    "gong_6",     "barricade",
-                         "low_wall",  "high_gate", "missile", "bullet",    "road",       "ground",
-                         "penjor",    "split_gate", "shrine", "tree",      "cube",       "sphere"};
+const char* kMeshes[] = {"barong",   "celuluk",    "villager", "coin",   "gong_0", "gong_1",
+                         "gong_2",   "gong_3",     "gong_4",   "gong_5", "gong_6", "barricade",
+                         "low_wall", "high_gate",  "missile",  "bullet", "road",   "ground",
+                         "penjor",   "split_gate", "shrine",   "tree",   "cube",   "sphere"};
 
 TEST(Art, EveryMeshIsSoundAndWoundOutwards) {
   for (const char* name : kMeshes) {
@@ -50,7 +50,8 @@ TEST(Art, EveryMeshIsSoundAndWoundOutwards) {
       const Vec3 n = m->normals[a];
       EXPECT_NEAR(n.Length(), 1.f, 1e-3f);
       // The window culls faces by winding: a face wound against its normal would vanish.
-      const Vec3 w = eng::Cross(m->positions[b] - m->positions[a], m->positions[c] - m->positions[a]);
+      const Vec3 w =
+          eng::Cross(m->positions[b] - m->positions[a], m->positions[c] - m->positions[a]);
       if (eng::Dot(w, n) <= 0) ++inward;
     }
     EXPECT_EQ(inward, 0);
@@ -98,7 +99,10 @@ TEST(Art, SizesMatchTheLayout) {
   // Pickups float on their origin within the reach of their trigger.
   for (int i = 0; i < 7; ++i) {
     const Bounds g = Of(*content::art::GetMesh("gong_" + std::to_string(i)));
-    EXPECT_LE(std::max({std::fabs(g.lo.x), std::fabs(g.hi.x), std::fabs(g.lo.y), std::fabs(g.hi.y)}), 0.62f) << i;
+    EXPECT_LE(
+        std::max({std::fabs(g.lo.x), std::fabs(g.hi.x), std::fabs(g.lo.y), std::fabs(g.hi.y)}),
+        0.62f)
+        << i;
   }
 }
 
@@ -122,8 +126,9 @@ TEST(Art, GateLeavesTheLanesOpenAndProjectilesPointAhead) {
 }
 
 TEST(Art, SpritesHavePixelsAndShapes) {
-  for (const char* name : {"shield_green", "shield_blue", "life", "panel", "button", "slider_fill", "white",
-                           "gong_0", "gong_1", "gong_2", "gong_3", "gong_4", "gong_5", "gong_6"}) {
+  for (const char* name :
+       {"shield_green", "shield_blue", "life", "panel", "button", "slider_fill", "white", "gong_0",
+        "gong_1", "gong_2", "gong_3", "gong_4", "gong_5", "gong_6"}) {
     SCOPED_TRACE(name);
     const eng::SpriteRef s = content::art::GetSprite(name);
     ASSERT_TRUE(s);
@@ -131,7 +136,9 @@ TEST(Art, SpritesHavePixelsAndShapes) {
     ASSERT_GT(s->width, 0);
     ASSERT_GT(s->height, 0);
     ASSERT_EQ(s->rgba.size(), static_cast<size_t>(s->width) * s->height * 4);
-    auto alpha = [&](int x, int y) { return s->rgba[(static_cast<size_t>(y) * s->width + x) * 4 + 3]; };
+    auto alpha = [&](int x, int y) {
+      return s->rgba[(static_cast<size_t>(y) * s->width + x) * 4 + 3];
+    };
     const int cx = s->width / 2, cy = s->height / 2;
     const std::string n = name;
     if (n == "white") {

@@ -47,8 +47,10 @@ Outcome Barong(const std::string& args, const fs::path& dir, const std::string& 
   // Under the sanitizers, memory and undefined-behaviour faults still stop the game; leak
   // checking is left to this process, since the GL driver's allocations at exit lie in a
   // module already unloaded and cannot be told apart from ours by name.
-  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS} " + env + " '" BARONG_PATH "' " + args + " --prefs-dir '" + (dir / "prefs").string() +
-                          "' >'" + out.string() + "' 2>'" + err.string() + "'";
+  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS} " + env +
+                          " '" BARONG_PATH "' " + args + " --prefs-dir '" +
+                          (dir / "prefs").string() + "' >'" + out.string() + "' 2>'" +
+                          err.string() + "'";
   const int st = std::system(cmd.c_str());
   Outcome r;
   r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -71,8 +73,12 @@ struct Image {
     return true;
   }
   // Channel k of pixel (x, y) in 0..1, rows from the top.
-  float At(int x, int y, int k) const { return px[(static_cast<size_t>(y) * w + x) * 4 + k] / 255.f; }
-  float Luma(int x, int y) const { return 0.3f * At(x, y, 0) + 0.59f * At(x, y, 1) + 0.11f * At(x, y, 2); }
+  float At(int x, int y, int k) const {
+    return px[(static_cast<size_t>(y) * w + x) * 4 + k] / 255.f;
+  }
+  float Luma(int x, int y) const {
+    return 0.3f * At(x, y, 0) + 0.59f * At(x, y, 1) + 0.11f * At(x, y, 2);
+  }
   // Share of pixels in a band (fractions of the image) that pass `test(r, g, b)`.
   template <class F>
   double Share(double x0, double x1, double y0, double y1, F test) const {
@@ -131,8 +137,8 @@ class Display {
         dup2(devnull, 1);
         dup2(devnull, 2);
       }
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -175,7 +181,8 @@ bool Red(float r, float g, float b) { return r > 0.45f && g < 0.22f && b < 0.2f;
 bool Gold(float r, float g, float b) { return r > 0.6f && g > 0.38f && b < 0.32f && r > g; }
 
 TEST_F(WindowTest, GameplayShowsSkyRoadHeroAndHud) {
-  const std::string shot = "--scene 3 --pref tutorial=6 --at-frame 30 --log-level warning --screenshot ";
+  const std::string shot =
+      "--scene 3 --pref tutorial=6 --at-frame 30 --log-level warning --screenshot ";
   const Outcome ui = Barong(shot + "'" + (dir_ / "ui.png").string() + "'", dir_);
   ASSERT_EQ(ui.code, 0) << ui.err;
   const Outcome bare = Barong(shot + "'" + (dir_ / "bare.png").string() + "' --no-ui", dir_);
@@ -215,9 +222,10 @@ TEST_F(WindowTest, EverySceneDraws) {
   while (in >> scene) {
     ++count;
     const fs::path png = dir_ / ("scene" + std::to_string(scene) + ".png");
-    const Outcome r = Barong("--scene " + std::to_string(scene) + " --at-frame 30 --log-level warning --screenshot '" +
-                             png.string() + "'",
-                         dir_);
+    const Outcome r =
+        Barong("--scene " + std::to_string(scene) +
+                   " --at-frame 30 --log-level warning --screenshot '" + png.string() + "'",
+               dir_);
     ASSERT_EQ(r.code, 0) << "scene " << scene << ": " << r.err;
     Image img;
     ASSERT_TRUE(img.Load(png)) << "scene " << scene;
@@ -229,9 +237,10 @@ TEST_F(WindowTest, EverySceneDraws) {
 // 600 frames of play with a GL error check after each: none, and a clean exit.
 TEST_F(WindowTest, PlaysSixHundredFramesWithoutGlErrors) {
   std::ofstream(dir_ / "play.txt") << "0.3 click BtnPlayGame\n2 key A\n3 key W\n4 key D\n5 key S\n";
-  const Outcome r = Barong("--scene 3 --pref tutorial=6 --check-gl --dt 0.016666667 --bench-frames 600 --input '" +
-                           (dir_ / "play.txt").string() + "'",
-                       dir_);
+  const Outcome r = Barong(
+      "--scene 3 --pref tutorial=6 --check-gl --dt 0.016666667 --bench-frames 600 --input '" +
+          (dir_ / "play.txt").string() + "'",
+      dir_);
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.err.find("GL errors: 0 in 600 frames"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("GL error 0x"), std::string::npos) << r.err;

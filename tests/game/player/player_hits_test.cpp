@@ -182,11 +182,10 @@ TEST_F(PlayerHits, AngryBarDrainLimits) {
     bool wantDead;
     float wantBar;
   } cases[] = {
-      {6, 1.25f, 0, false, 1.0f},    // a bar of exactly 1 still runs
-      {6, 1.24f, 0, true, 0.99f},    // below 1 the floor is 0
-      {6, 10.f, 299, false, 9.75f},
-      {6, 10.f, 300, false, 10.f},   // past 300 the bar stops for good
-      {5, 10.f, 0, false, 10.f},     // not during the tutorial
+      {6, 1.25f, 0, false, 1.0f},                                 // a bar of exactly 1 still runs
+      {6, 1.24f, 0, true, 0.99f},                                 // below 1 the floor is 0
+      {6, 10.f, 299, false, 9.75f}, {6, 10.f, 300, false, 10.f},  // past 300 the bar stops for good
+      {5, 10.f, 0, false, 10.f},                                  // not during the tutorial
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "bar " << c.bar << " distance " << c.distance);

@@ -44,13 +44,13 @@ TEST_F(PlayerInput, SwipeTableByDisplacementAndAngle) {
     float dx, dy;
     Dir want;
   } cases[] = {
-      {21, 0, Dir::Right},      {20, 0, Dir::Null},      {-21, 0, Dir::Left},
-      {-20, 0, Dir::Null},      {30, 30, Dir::Up},       // exactly 45 degrees: vertical wins
-      {30, -30, Dir::Down},     {-30, 30, Dir::Up},      {-30, -30, Dir::Down},
-      {40, 10, Dir::Right},     {0, 30, Dir::Null},      // no sideways travel at all
-      {5, 30, Dir::Up},         {-1, 30, Dir::Up},       {-0.4f, 30, Dir::Null},  // under 1 degree left
-      {1, -30, Dir::Down},      {0.4f, -30, Dir::Null},  {-1, -30, Dir::Down},
-      {-0.4f, -30, Dir::Null},  {5, 20, Dir::Null},      // not beyond 20 up
+      {21, 0, Dir::Right},  {20, 0, Dir::Null},     {-21, 0, Dir::Left},    {-20, 0, Dir::Null},
+      {30, 30, Dir::Up},  // exactly 45 degrees: vertical wins
+      {30, -30, Dir::Down}, {-30, 30, Dir::Up},     {-30, -30, Dir::Down},  {40, 10, Dir::Right},
+      {0, 30, Dir::Null},  // no sideways travel at all
+      {5, 30, Dir::Up},     {-1, 30, Dir::Up},      {-0.4f, 30, Dir::Null},  // under 1 degree left
+      {1, -30, Dir::Down},  {0.4f, -30, Dir::Null}, {-1, -30, Dir::Down},   {-0.4f, -30, Dir::Null},
+      {5, 20, Dir::Null},  // not beyond 20 up
   };
   StartPlaying();
   player().keyInput = false;  // the direction then holds while the pointer does
@@ -141,7 +141,8 @@ TEST_F(PlayerInput, NoInputOrGlideOutsidePlay) {
 }
 
 TEST_F(PlayerInput, SideBumpRules) {
-  constexpr int kSides = eng::CollisionSides, kBelow = eng::CollisionBelow, kAbove = eng::CollisionAbove;
+  constexpr int kSides = eng::CollisionSides, kBelow = eng::CollisionBelow,
+                kAbove = eng::CollisionAbove;
   struct Case {
     Lane lane;
     float x;
@@ -169,8 +170,8 @@ TEST_F(PlayerInput, SideBumpRules) {
     Lane lane = c.lane;
     bool locked = c.locked;
     game::ApplySideBump(lane, locked, c.x, c.flags);
-    SCOPED_TRACE(testing::Message() << "lane " << game::PositionName(c.lane) << " x " << c.x
-                                    << " flags " << c.flags);
+    SCOPED_TRACE(testing::Message()
+                 << "lane " << game::PositionName(c.lane) << " x " << c.x << " flags " << c.flags);
     EXPECT_EQ(lane, c.wantLane);
     EXPECT_EQ(locked, c.wantLock);
     if (c.line) {

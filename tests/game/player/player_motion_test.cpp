@@ -84,7 +84,8 @@ TEST_F(PlayerMotion, SlideLowersTheCapsuleForOnePass) {
   EXPECT_FLOAT_EQ(controller().radius, 2.f);
   EXPECT_FLOAT_EQ(controller().center.y, -1.5f);
   // World top of the sliding capsule: under the high gate's bar (1.4).
-  const float top = 0.3f * (controller().center.y + std::max(controller().height / 2, controller().radius));
+  const float top =
+      0.3f * (controller().center.y + std::max(controller().height / 2, controller().radius));
   EXPECT_LT(top, 1.4f);
   EXPECT_NEAR(heroPos().y, 0.f, 0.05f) << "stays on the ground while the capsule changes";
 

@@ -58,7 +58,8 @@ TEST(ObstacleTest, LanesFollowThePathsRightDirection) {
   wall.Spawn(seg, root, 0.5f, 2);
   auto placed = Children(root);
   ASSERT_EQ(placed.size(), 1u);
-  EXPECT_LT(eng::Distance(placed[0]->position(), {-9, 0, 0}), 1e-4f) << "on the path, no lane shift";
+  EXPECT_LT(eng::Distance(placed[0]->position(), {-9, 0, 0}), 1e-4f)
+      << "on the path, no lane shift";
   for (int i = 0; i < 30; ++i) barricade.Spawn(seg, root, 0.5f, 1);
   for (auto& c : Children(root)) {
     eng::Vec3 p = c->position();
@@ -82,8 +83,9 @@ TYPED_TEST(ProjectileTest, FacesTheHeroAndFliesInScaledTime) {
     float timeScale;
     float dzPerSecond;
   };
-  const Case cases[] = {
-      {"playing", GameState::Play, 1, -15}, {"stunned", GameState::Impact, 1, -5}, {"paused", GameState::Pause, 0, 0}};
+  const Case cases[] = {{"playing", GameState::Play, 1, -15},
+                        {"stunned", GameState::Impact, 1, -5},
+                        {"paused", GameState::Pause, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TrackWorld w;
@@ -119,7 +121,8 @@ TYPED_TEST(ProjectileTest, ImpactPlaysItsSoundAndItsEnd) {
   auto controller = std::make_shared<eng::AnimatorController>();
   controller->states = {{"Fly", 1, true}, {"Die", 0.5f, false}};
   controller->params = {{eng::AnimParam::Type::Trigger, "Death", false}};
-  controller->transitions = {{"Fly", "Die", {{eng::AnimCondition::Mode::If, "Death"}}, std::nullopt}};
+  controller->transitions = {
+      {"Fly", "Die", {{eng::AnimCondition::Mode::If, "Death"}}, std::nullopt}};
   controller->defaultState = "Fly";
   auto& anim = tmpl->template AddComponent<eng::Animator>();
   anim.controller = controller;

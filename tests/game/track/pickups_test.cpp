@@ -42,9 +42,10 @@ struct GongCase {
 };
 
 TEST(PickupsTest, TheFirstSevenGongPiecesArePresented) {
-  const GongCase cases[] = {
-      {"first ever", false, 0, true, 1}, {"saved 6", true, 6, true, 7}, {"saved 7", true, 7, false, 7},
-      {"saved 12", true, 12, false, 12}};
+  const GongCase cases[] = {{"first ever", false, 0, true, 1},
+                            {"saved 6", true, 6, true, 7},
+                            {"saved 7", true, 7, false, 7},
+                            {"saved 12", true, 12, false, 12}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TrackWorld w;
@@ -70,7 +71,8 @@ TEST(PickupsTest, TheFirstSevenGongPiecesArePresented) {
       EXPECT_EQ(ui.infoObjectTitle->text, "Kempur");
       EXPECT_EQ(ui.infoObjectKeterangan->text, gong.objectKeterangan);
       EXPECT_TRUE(ui.infoObjectImage->sprite == gong.objectSprite);
-      EXPECT_EQ(ui.infoObjectKeterangan->GetComponent<eng::RectTransform>()->offsetMax, eng::Vec2(0, 0));
+      EXPECT_EQ(ui.infoObjectKeterangan->GetComponent<eng::RectTransform>()->offsetMax,
+                eng::Vec2(0, 0));
       EXPECT_EQ(w.manager->state(), GameState::Pause);
       EXPECT_EQ(eng::Clock().timeScale, 0);
       EXPECT_GT(w.engine().prefs.flushWrites(), flushes) << "saved at once";

@@ -38,7 +38,8 @@ TEST(TrackContentTest, ChunkTemplatesFitTheStreamer) {
     ASSERT_GE(nodes.size(), 2u);
     EXPECT_EQ(nodes.front()->localPosition(), eng::Vec3(0, 0, 0));
     EXPECT_EQ(nodes.back()->localPosition(), eng::Vec3(0, 0, tiles.chunkSize));
-    for (size_t i = 1; i < nodes.size(); ++i) EXPECT_GT(nodes[i]->localPosition().z, nodes[i - 1]->localPosition().z);
+    for (size_t i = 1; i < nodes.size(); ++i)
+      EXPECT_GT(nodes[i]->localPosition().z, nodes[i - 1]->localPosition().z);
     EXPECT_GE(seg.gong.size(), 6u);
     EXPECT_EQ(seg.possibleObstacles.size(), 5u);
     EXPECT_FALSE(seg.obstaclePositions.empty());
@@ -48,7 +49,8 @@ TEST(TrackContentTest, ChunkTemplatesFitTheStreamer) {
       float x = spot->localPosition().x;
       EXPECT_TRUE(x == -1.5f || x == 0 || x == 1.5f) << "villagers stand in a lane";
       for (float t : seg.obstaclePositions)
-        EXPECT_GE(std::fabs(spot->localPosition().z - t * tiles.chunkSize), 2.f) << "clear of the obstacle rows";
+        EXPECT_GE(std::fabs(spot->localPosition().z - t * tiles.chunkSize), 2.f)
+            << "clear of the obstacle rows";
     }
   }
   EXPECT_EQ(names.size(), all.size()) << "every chunk is its own";
@@ -58,7 +60,8 @@ TEST(TrackContentTest, ObstacleKindsEasiestFirst) {
   TrackWorld w;
   auto& tiles = RealStreamer(w);
   auto kinds = tiles.chunks[0]->GetComponent<TrackSegment>()->possibleObstacles;
-  const std::vector<std::string> expected = {"SimpleBarricade", "AllLaneObstacle", "Missile", "AllLaneObstacle", "Bullet"};
+  const std::vector<std::string> expected = {"SimpleBarricade", "AllLaneObstacle", "Missile",
+                                             "AllLaneObstacle", "Bullet"};
   ASSERT_EQ(kinds.size(), expected.size());
   for (size_t i = 0; i < kinds.size(); ++i) {
     SCOPED_TRACE(i);
@@ -74,7 +77,8 @@ TEST(TrackContentTest, ObstacleKindsEasiestFirst) {
     auto anim = m ? m->animator : b->animator;
     ASSERT_TRUE(anim);
     bool hasDeath = false;
-    for (auto& p : anim->controller->params) hasDeath |= p.name == "Death" && p.type == eng::AnimParam::Type::Trigger;
+    for (auto& p : anim->controller->params)
+      hasDeath |= p.name == "Death" && p.type == eng::AnimParam::Type::Trigger;
     EXPECT_TRUE(hasDeath);
   }
 }
@@ -86,7 +90,9 @@ TEST(TrackContentTest, ObstacleVolumesMatchWhatTheHeroMustDo) {
   TrackWorld w;
   auto& tiles = RealStreamer(w);
   auto kinds = tiles.chunks[0]->GetComponent<TrackSegment>()->possibleObstacles;
-  auto place = [&](size_t i) { return w.engine().Instantiate(kinds[i]->gameObject(), {0, 0, 0}, {}); };
+  auto place = [&](size_t i) {
+    return w.engine().Instantiate(kinds[i]->gameObject(), {0, 0, 0}, {});
+  };
   auto trigger = [](eng::ObjectRef o) {
     for (auto& c : o->GetComponentsInChildren<eng::Collider>())
       if (c->isTrigger && c->gameObject() == o) return c->bounds();
@@ -135,7 +141,8 @@ TEST(TrackContentTest, PickupTemplates) {
   EXPECT_EQ(seg.powerUp->tag, "Collectibles");
   EXPECT_TRUE(seg.powerUp->GetComponent<game::PowerUp>());
   EXPECT_TRUE(seg.powerUp->GetComponent<game::Coin>());
-  const char* names[] = {"Gong Ageng", "Kempur", "Kemong", "Reyong", "Trompong", "Gangsa", "Ceng-ceng"};
+  const char* names[] = {"Gong Ageng", "Kempur", "Kemong",   "Reyong",
+                         "Trompong",   "Gangsa", "Ceng-ceng"};
   ASSERT_EQ(seg.gong.size(), 7u);
   for (size_t i = 0; i < 7; ++i) {
     SCOPED_TRACE(i);
@@ -160,7 +167,8 @@ TEST(TrackContentTest, SimulatorDumpShowsTheNormalLayout) {
   char dir[] = "/tmp/barong-track-dump-XXXXXX";
   ASSERT_TRUE(mkdtemp(dir));
   std::string file = std::string(dir) + "/scene.json";
-  std::string cmd = std::string(BARONG_SIM_PATH) + " --scene 3 --pref tutorial=6 --frames 1 --prefs-dir " + dir +
+  std::string cmd = std::string(BARONG_SIM_PATH) +
+                    " --scene 3 --pref tutorial=6 --frames 1 --prefs-dir " + dir +
                     " --dump-scene " + file + " > /dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::ifstream in(file);

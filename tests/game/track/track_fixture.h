@@ -50,7 +50,8 @@ class TrackWorld : public testing_support::TestWorld {
   }
 
   // A chunk template whose path nodes sit at the given local points.
-  eng::ObjectRef SegmentTemplate(const std::vector<eng::Vec3>& nodes, const std::string& name = "Seg") {
+  eng::ObjectRef SegmentTemplate(const std::vector<eng::Vec3>& nodes,
+                                 const std::string& name = "Seg") {
     auto seg = engine().NewPrototype(name);
     auto path = engine().NewPrototype("Path", seg);
     for (size_t i = 0; i < nodes.size(); ++i) {
@@ -63,7 +64,9 @@ class TrackWorld : public testing_support::TestWorld {
     ts.powerUp = coinTemplate ? coinTemplate : (coinTemplate = CoinTemplate());
     return seg;
   }
-  eng::ObjectRef StraightTemplate(float length = 18) { return SegmentTemplate({{0, 0, 0}, {0, 0, length}}); }
+  eng::ObjectRef StraightTemplate(float length = 18) {
+    return SegmentTemplate({{0, 0, 0}, {0, 0, length}});
+  }
 
   eng::Ref<game::TrackSegment> Place(eng::ObjectRef tmpl, eng::Vec3 at = {}, eng::Quat rot = {}) {
     auto o = engine().Instantiate(tmpl, at, rot);
@@ -93,7 +96,8 @@ class TrackWorld : public testing_support::TestWorld {
     };
     ui.infoObjectTitle = label("infoObjectTitle");
     ui.infoObjectKeterangan = label("infoObjectKeterangan");
-    ui.infoObjectImage = eng::Ref<eng::Image>(&e.NewObject("infoObjectImage")->AddComponent<eng::Image>());
+    ui.infoObjectImage =
+        eng::Ref<eng::Image>(&e.NewObject("infoObjectImage")->AddComponent<eng::Image>());
     game::UIManager::instance = eng::Ref<game::UIManager>(&ui);
     return ui;
   }

@@ -31,8 +31,9 @@ TEST(TrackSegmentTest, PathSampling) {
     float yaw;
   };
   const Case cases[] = {
-      {-1, {0, 0, 100}, 0}, {0, {0, 0, 100}, 0},  {0.25f, {0, 0, 105}, 45}, {0.5f, {0, 0, 110}, 90},
-      {0.75f, {2, 0, 115}, 45}, {1, {4, 0, 120}, 0}, {3, {4, 0, 120}, 0},
+      {-1, {0, 0, 100}, 0},    {0, {0, 0, 100}, 0},      {0.25f, {0, 0, 105}, 45},
+      {0.5f, {0, 0, 110}, 90}, {0.75f, {2, 0, 115}, 45}, {1, {4, 0, 120}, 0},
+      {3, {4, 0, 120}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.t);
@@ -77,8 +78,8 @@ TEST(TrackSegmentTest, CoinTrailWeavesAroundBlockedLanes) {
     b.isTrigger = true;
     b.size = {width, 1, 0.4f};
   };
-  block(0, 6, 4.6f);    // every lane at z 6
-  block(0, 10, 1);      // middle and right at z 10
+  block(0, 6, 4.6f);  // every lane at z 6
+  block(0, 10, 1);    // middle and right at z 10
   block(1.5f, 10, 1);
   block(-1.5f, 14, 1);  // left at z 14
   block(0, 40, 4.6f);   // far away: changes nothing
@@ -140,8 +141,8 @@ TEST(TrackSegmentTest, ObstacleKindsByDistance) {
     int maxCount;
   };
   const Case cases[] = {
-      {0, 6, 1, 1},   {40, 6, 1, 1},  {41, 6, 1, 2},  {44, 6, 1, 2},  {45, 6, 2, 2},
-      {99, 6, 2, 2},  {100, 6, 3, 2}, {179, 6, 3, 2}, {180, 6, 4, 2}, {249, 6, 4, 2},
+      {0, 6, 1, 1},   {40, 6, 1, 1},  {41, 6, 1, 2},  {44, 6, 1, 2},   {45, 6, 2, 2},
+      {99, 6, 2, 2},  {100, 6, 3, 2}, {179, 6, 3, 2}, {180, 6, 4, 2},  {249, 6, 4, 2},
       {250, 6, 5, 2}, {299, 6, 5, 2}, {300, 6, 1, 2}, {5000, 6, 1, 2}, {250, 3, 3, 2},
   };
   for (const auto& c : cases) {
@@ -150,7 +151,8 @@ TEST(TrackSegmentTest, ObstacleKindsByDistance) {
     auto tmpl = w.StraightTemplate();
     auto& ts = *tmpl->GetComponent<TrackSegment>();
     for (int k = 0; k < c.listLength; ++k) {
-      auto& o = w.engine().NewPrototype("Kind" + std::to_string(k))->AddComponent<RecordingObstacle>();
+      auto& o =
+          w.engine().NewPrototype("Kind" + std::to_string(k))->AddComponent<RecordingObstacle>();
       o.kind = k;
       ts.possibleObstacles.push_back(eng::Ref<game::Obstacle>(&o));
     }
@@ -180,9 +182,9 @@ struct GongCase {
 
 TEST(TrackSegmentTest, GongPieceTakesACoinsPlaceWhenTheAngerRunsLow) {
   const GongCase cases[] = {
-      {"anger 29", 29, true, 3, 3}, {"anger 34: coins only", 34, true, 3, -1},
+      {"anger 29", 29, true, 3, 3},        {"anger 34: coins only", 34, true, 3, -1},
       {"no saved count", 10, false, 0, 0}, {"saved 5.7", 10, true, 5.7f, 5},
-      {"saved 6", 10, true, 6, -2}, {"saved 7", 10, true, 7, -2},
+      {"saved 6", 10, true, 6, -2},        {"saved 7", 10, true, 7, -2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -16,8 +16,9 @@ TEST_F(Hud, StartShowsHomeAndTapToPlayStartsTheRun) {
   EXPECT_TRUE(Active(ui().PanelHome));
   EXPECT_FALSE(Active(ui().InGamePanel));
   EXPECT_FALSE(Active(ui().BtnPause));
-  for (auto* o : {&ui().Panel, &ui().PausePanel, &ui().Slider_Panel, &ui().SettingsPanel,
-                  &ui().celulukHealthBarPanel, &ui().winPanel, &ui().InfoPanel, &ui().PanelGameOver})
+  for (auto* o :
+       {&ui().Panel, &ui().PausePanel, &ui().Slider_Panel, &ui().SettingsPanel,
+        &ui().celulukHealthBarPanel, &ui().winPanel, &ui().InfoPanel, &ui().PanelGameOver})
     EXPECT_FALSE(Active(*o)) << (*o)->name;
 
   ui().PlayGame();
@@ -58,8 +59,8 @@ TEST_F(Hud, LivesIconsAndExtraLivesLabel) {
     int lives;
     int litIcons;
     const char* extra;  // null: hidden
-  } cases[] = {{3, 3, nullptr}, {2, 2, nullptr}, {0, 0, nullptr}, {-1, 0, nullptr},
-               {4, 3, "+1"},    {99, 3, "+96"}};
+  } cases[] = {{3, 3, nullptr},  {2, 2, nullptr}, {0, 0, nullptr},
+               {-1, 0, nullptr}, {4, 3, "+1"},    {99, 3, "+96"}};
   StartPlaying();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "lives " << c.lives);
@@ -69,7 +70,8 @@ TEST_F(Hud, LivesIconsAndExtraLivesLabel) {
       ItemManager::PlayerHealth = c.lives;
     }
     ui().OnGamePlay(true);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(ui().lifeImage[i]->color, i < c.litIcons ? lit : dark) << i;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(ui().lifeImage[i]->color, i < c.litIcons ? lit : dark) << i;
     EXPECT_EQ(Active(ui().extraPlayerHealth->gameObject()), c.extra != nullptr);
     if (c.extra) {
       EXPECT_EQ(ui().extraPlayerHealth->text, c.extra);
@@ -81,13 +83,14 @@ TEST_F(Hud, CoinBackgroundGrowsFromFiveDigits) {
   struct Case {
     int coins;
     float width;
-  } cases[] = {{0, -96},        {9999, -96},      {12345, -86},     {123456, -76},
-               {1234567, -66},  {12345678, -56},  {123456789, -46}, {1234567890, -36}};
+  } cases[] = {{0, -96},       {9999, -96},     {12345, -86},     {123456, -76},
+               {1234567, -66}, {12345678, -56}, {123456789, -46}, {1234567890, -36}};
   StartPlaying();
   for (const Case& c : cases) {
     ItemManager::CoinCollected = c.coins;
     ui().OnGamePlay(true);
-    EXPECT_EQ(ui().CoinBackground->GetComponent<eng::RectTransform>()->offsetMax, eng::Vec2(c.width, 0))
+    EXPECT_EQ(ui().CoinBackground->GetComponent<eng::RectTransform>()->offsetMax,
+              eng::Vec2(c.width, 0))
         << c.coins;
   }
   EXPECT_EQ(UIManager::CoinBackgroundWidth(11), -26.f);
@@ -122,8 +125,9 @@ TEST_F(Hud, InfoPanelsByKey) {
                {"bantuan", &UIManager::infoBantuanPanel},
                {"Warga", nullptr},
                {nullptr, nullptr}};
-  const eng::ObjectRef UIManager::*all[] = {&UIManager::infoWargaPanel, &UIManager::infoPowerupPanel,
-                                            &UIManager::infoBantuanPanel, &UIManager::infoGamelanPanel};
+  const eng::ObjectRef UIManager::*all[] = {
+      &UIManager::infoWargaPanel, &UIManager::infoPowerupPanel, &UIManager::infoBantuanPanel,
+      &UIManager::infoGamelanPanel};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key ? c.key : "(none)");
     StartPlaying(1);
