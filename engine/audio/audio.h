@@ -88,6 +88,13 @@ class AudioMixer : public Service {
   void SetDeviceClock(bool device);
   bool deviceClock() const;
 
+  // The master bus: a fixed trim before the limiter (headroom for many voices at once)
+  // and a limiter that holds peaks under its ceiling instead of clipping them.
+  void SetHeadroom(float decibels);
+  float headroom() const;                          // dB
+  static constexpr float kLimiterCeiling = 0.89f;  // about -1 dBFS
+  static constexpr float kLimiterRelease = 0.08f;  // seconds to recover most of the gain
+
   void EndFrame() override;
 
  private:
@@ -113,6 +120,8 @@ class AudioMixer : public Service {
   void RecomputeGainsLocked();
   void SweepLocked();
   void MixLocked(float* out, int frames, int sampleRate, int channels, bool advance);
+  // Trim and limiter over a mixed buffer; `gain` is the limiter's running gain.
+  void MasterLocked(float* out, int frames, int sampleRate, int channels, float& gain) const;
   void AdvanceLocked(double seconds);
 
   mutable std::mutex mu_;
@@ -121,6 +130,8 @@ class AudioMixer : public Service {
   std::array<Voice, kMaxVoices> voices_{};
   uint64_t serial_ = 0;
   bool deviceClock_ = false;
+  float headroomDb_ = 0;
+  float limiterGain_ = 1;
 };
 
 class AudioSource : public Component {

@@ -271,25 +271,52 @@ void AudioMixer::Mix(float* out, int frames, int sampleRate, int channels) {
   if (!out || frames <= 0 || channels <= 0) return;
   std::fill(out, out + static_cast<size_t>(frames) * channels, 0.f);
   if (sampleRate <= 0) return;
-  {
-    std::lock_guard lock(mu_);
-    deviceClock_ = true;
-    MixLocked(out, frames, sampleRate, channels, true);
-  }
-  for (size_t i = 0, e = static_cast<size_t>(frames) * channels; i < e; ++i)
-    out[i] = std::clamp(out[i], -1.f, 1.f);
+  std::lock_guard lock(mu_);
+  deviceClock_ = true;
+  MixLocked(out, frames, sampleRate, channels, true);
+  MasterLocked(out, frames, sampleRate, channels, limiterGain_);
 }
 
 void AudioMixer::Peek(float* out, int frames, int sampleRate, int channels) const {
   if (!out || frames <= 0 || channels <= 0) return;
   std::fill(out, out + static_cast<size_t>(frames) * channels, 0.f);
   if (sampleRate <= 0) return;
-  {
-    std::lock_guard lock(mu_);
-    const_cast<AudioMixer*>(this)->MixLocked(out, frames, sampleRate, channels, false);
+  std::lock_guard lock(mu_);
+  const_cast<AudioMixer*>(this)->MixLocked(out, frames, sampleRate, channels, false);
+  float gain = limiterGain_;  // a meter does not move the limiter
+  MasterLocked(out, frames, sampleRate, channels, gain);
+}
+
+void AudioMixer::MasterLocked(float* out, int frames, int sampleRate, int channels,
+                              float& gain) const {
+  const float trim = DbToGain(headroomDb_);
+  // The gain drops at once to what keeps a peak under the ceiling and climbs back over
+  // the release time: a burst of coins over the music ducks it for a moment rather than
+  // clipping. Every channel carries the same signal, so one gain serves the frame.
+  const float recover = 1.f - std::exp(-1.f / (kLimiterRelease * static_cast<float>(sampleRate)));
+  for (int f = 0; f < frames; ++f) {
+    float* o = out + static_cast<size_t>(f) * channels;
+    float peak = 0;
+    for (int c = 0; c < channels; ++c) peak = std::max(peak, std::fabs(o[c] * trim));
+    if (!std::isfinite(peak)) {
+      std::fill(o, o + channels, 0.f);
+      continue;
+    }
+    const float needed = peak > kLimiterCeiling ? kLimiterCeiling / peak : 1.f;
+    gain = needed < gain ? needed : gain + (needed - gain) * recover;
+    for (int c = 0; c < channels; ++c) o[c] = std::clamp(o[c] * trim * gain, -1.f, 1.f);
   }
-  for (size_t i = 0, e = static_cast<size_t>(frames) * channels; i < e; ++i)
-    out[i] = std::clamp(out[i], -1.f, 1.f);
+}
+
+void AudioMixer::SetHeadroom(float decibels) {
+  if (!std::isfinite(decibels)) return;
+  std::lock_guard lock(mu_);
+  headroomDb_ = std::min(decibels, 0.f);
+}
+
+float AudioMixer::headroom() const {
+  std::lock_guard lock(mu_);
+  return headroomDb_;
 }
 
 void AudioMixer::AdvanceLocked(double seconds) {

@@ -209,6 +209,8 @@ UiSystem::Hit UiSystem::HitTest(Vec2 p) const {
       hit = {b, {}, true};
     } else if (auto s = o.GetComponent<Slider>(); s && s->enabled() && s->interactable) {
       hit = {{}, s, true};
+    } else if (auto img = o.GetComponent<Image>(); img && img->enabled() && img->raycastTarget) {
+      hit = {{}, {}, true};
     }
   }
   return hit;

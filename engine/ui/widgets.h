@@ -92,6 +92,9 @@ class Image : public Component {
  public:
   SpriteRef sprite;
   Color color{1, 1, 1, 1};
+  // Takes the pointer, so what lies beneath receives no click (a panel's backdrop).
+  // Off for pure decoration over the game view.
+  bool raycastTarget = true;
 };
 
 class Slider : public Component {
@@ -133,7 +136,9 @@ class Button : public Component {
 // interactable button is a click, delivered in the frame of the release.
 //
 // Hit targets are enabled buttons (interactable or not: a greyed button still covers
-// what lies beneath it) and interactable sliders; images and labels let the pointer through.
+// what lies beneath it), interactable sliders and images that are raycast targets: an
+// open panel's backdrop takes the press, so no button hidden under it hears a click.
+// Labels let the pointer through.
 // "Topmost" is what is drawn last: canvases by sortingOrder, then creation order; inside a
 // canvas a depth-first walk in child order, a parent before its children.
 class UiSystem : public Service {

@@ -266,11 +266,38 @@ TEST(AudioMix, SumsVoicesClipsAndAdvancesAtTheDeviceRate) {
   m.Mix(out, 200, 44100);
   EXPECT_EQ(out[199], 0.f);  // ran out, silent after its end
   EXPECT_EQ(m.playingCount(), 0);
+}
 
-  // Loud voices together are clipped, not wrapped.
-  for (int i = 0; i < 4; ++i) m.Start({}, Constant("loud", 0.1f, 0.9f), 1.f, "SFX", true, false);
-  m.Mix(out, 16, 44100);
-  EXPECT_EQ(out[0], 1.f);
+// Coins picked up in a run over the music: the sum goes far past full scale, the master
+// limiter holds it under its ceiling, and a quiet voice afterwards is heard unchanged.
+TEST(AudioMix, MasterLimiterKeepsBurstsUnderFullScale) {
+  AudioMixer m;
+  m.SetHeadroom(-3.f);
+  const float trim = AudioMixer::DbToGain(-3.f);
+  std::vector<float> tone(44100);
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.8f * std::sin(0.06f * static_cast<float>(i));
+  m.Start({}, eng::synth::MakeClip("music", tone, 44100), 1.f, "Music", true, false);
+  std::vector<float> out(2 * 441);
+  int clipped = 0;
+  float loudest = 0;
+  for (int block = 0; block < 700; ++block) {  // 7 s in 10 ms pulls
+    if (block < 500 && block % 10 == 0)
+      m.Start({}, Constant("coin", 0.3f, 0.9f), 1.f, "SFX", false, true);
+    m.Mix(out.data(), 441, 44100, 2);
+    for (float x : out) {
+      loudest = std::max(loudest, std::fabs(x));
+      clipped += std::fabs(x) >= 1.f ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(clipped, 0);
+  EXPECT_LE(loudest, AudioMixer::kLimiterCeiling + 1e-6f);
+  EXPECT_GT(loudest, 0.8f) << "limited, not silenced";
+  m.StopAll();  // the last coin faded two seconds ago: the gain is back
+  m.Start({}, Constant("quiet", 1.f, 0.5f), 1.f, "SFX", false, false);
+  m.Mix(out.data(), 441, 44100, 2);
+  EXPECT_NEAR(out.back(), 0.5f * trim, 1e-4f);
+  m.SetHeadroom(std::nanf(""));
+  EXPECT_EQ(m.headroom(), -3.f);
 }
 
 TEST(AudioMix, FullTableStealsTheOldestOneShot) {

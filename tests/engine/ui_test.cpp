@@ -252,6 +252,39 @@ TEST(UiRouting, ClickGoesToTheTopmostInteractableButton) {
   }
 }
 
+// A settings panel opened over a full-screen tap-to-play button: its backdrop takes the
+// press, its own button still works, and closing it gives the screen back.
+TEST(UiRouting, AnOpenPanelTakesTheClicksAimedAtIt) {
+  Screen s;
+  ObjectRef panel = ui::MakePanel(s.canvas, "SettingsPanel", ui::Fill());
+  Ref<Image> shade = ui::MakeImage(panel, "Shade", ui::Fill(), {0, 0, 0, 0.5f});
+  Ref<Button> close = ui::MakeButton(panel, "Close", ui::Box({0.5f, 0.1f}, {200, 80}));
+  close->onClick.push_back(Bind(s.counter, [&s](Counter&) { s.clicks.push_back("Close"); }));
+  ui::MakeLabel(s.canvas, "Caption", ui::Fill(), "over everything");  // labels let through
+  struct Case {
+    const char* what;
+    bool open, shadeTakesPointer;
+    Vec2 at;
+    std::vector<std::string> want;
+    bool overUi;
+  } cases[] = {
+      {"backdrop over a button", true, true, Screen::kOverlap, {}, true},
+      {"backdrop over nothing", true, true, Screen::kOutside, {}, true},
+      {"the panel's own button", true, true, {270, 96}, {"Close"}, true},
+      {"decoration lets through", true, false, Screen::kOverlap, {"Over"}, true},
+      {"closed panel", false, true, Screen::kOverlap, {"Over"}, true},
+  };
+  for (const Case& k : cases) {
+    panel->SetActive(k.open);
+    shade->raycastTarget = k.shadeTakesPointer;
+    s.clicks.clear();
+    s.Press(k.at);
+    EXPECT_EQ(UiSystem::Get().pointerOverUi(), k.overUi) << k.what;
+    s.Release(k.at);
+    EXPECT_EQ(s.clicks, k.want) << k.what;
+  }
+}
+
 TEST(UiRouting, PressReleaseStateAndGreyingBetween) {
   Screen s;
   s.Press(Screen::kOverlap);
