@@ -10,7 +10,7 @@ if(SDL_SOURCES)
   target_include_directories(barong_sdl SYSTEM PUBLIC /usr/include/stb)
   if(EXISTS ${CMAKE_SOURCE_DIR}/apps/barong/main.cpp)
     add_executable(barong ${CMAKE_SOURCE_DIR}/apps/barong/main.cpp)
-    # The shared command-line helpers and the input-script player come from headless.
-    target_link_libraries(barong PRIVATE barong_sdl barong_headless)
+    # The shared start-up (command line, preferences, input scripts) comes from app.
+    target_link_libraries(barong PRIVATE barong_sdl barong_app)
   endif()
 endif()

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libstb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libstb-dev libcli11-dev
   libsdl2-dev libgles-dev libegl-dev libgl-dev libgl1-mesa-dri mesa-utils
   libfontconfig-dev fonts-dejavu-core
   xvfb xauth

@@ -19,8 +19,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "game/core/game_manager.h"
-#include "platform/headless/input_script.h"
-#include "platform/headless/options.h"
+#include "platform/app/startup.h"
 #include "platform/headless/script_player.h"
 #include "platform/sdl/audio_device.h"
 #include "platform/sdl/font.h"
@@ -33,101 +32,6 @@
 #endif
 
 namespace {
-
-const char* kUsage =
-    "usage: barong [--scene N] [--prefs-dir DIR] [--pref KEY=VALUE]... [--seed N]\n"
-    "              [--log-level LEVEL] [--fullscreen] [--size WxH] [--dt S] [--input FILE]\n"
-    "              [--screenshot FILE --at-frame N] [--bench-frames N] [--frames N]\n"
-    "              [--check-gl] [--mute] [--no-ui] [--list-scenes]\n";
-
-struct Options {
-  std::optional<int> scene;
-  std::string prefsDir;
-  std::vector<headless::PrefAssignment> prefs;
-  unsigned long long seed = 1;
-  eng::LogLevel logLevel = eng::LogLevel::Info;
-  bool fullscreen = false;
-  int width = 540, height = 960;
-  double dt = 0;  // 0: the real frame time
-  std::string inputFile;
-  std::string screenshot;
-  long long atFrame = 0;
-  long long benchFrames = 0;
-  long long frames = 0;  // stop after this many (0: until the window closes)
-  bool checkGl = false;
-  bool mute = false;
-  bool noUi = false;
-  bool listScenes = false;
-};
-
-int Usage(const std::string& why) {
-  std::fprintf(stderr, "barong: %s\n%s", why.c_str(), kUsage);
-  return 2;
-}
-
-std::string ParseArgs(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string f = argv[i];
-    auto value = [&](std::string& out) -> bool {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    long long n = 0;
-    if (f == "--fullscreen") {
-      o.fullscreen = true;
-    } else if (f == "--check-gl") {
-      o.checkGl = true;
-    } else if (f == "--mute") {
-      o.mute = true;
-    } else if (f == "--no-ui") {
-      o.noUi = true;
-    } else if (f == "--list-scenes") {
-      o.listScenes = true;
-    } else if (f == "--help" || f == "-h") {
-      return "help";
-    } else if (f == "--scene" || f == "--seed" || f == "--at-frame" || f == "--bench-frames" ||
-               f == "--frames") {
-      if (!value(v) || !headless::ParseInt(v, n) || n < 0) return f + " needs a whole number >= 0";
-      if (f == "--scene") o.scene = static_cast<int>(n);
-      if (f == "--seed") o.seed = static_cast<unsigned long long>(n);
-      if (f == "--at-frame") o.atFrame = n;
-      if (f == "--bench-frames") o.benchFrames = n;
-      if (f == "--frames") o.frames = n;
-    } else if (f == "--dt") {
-      if (!value(v) || !headless::ParseDouble(v, o.dt) || o.dt <= 0 || o.dt > 1)
-        return "--dt needs seconds in (0, 1]";
-    } else if (f == "--size") {
-      int w = 0, h = 0;
-      char x = 0;
-      std::istringstream in(value(v) ? v : "");
-      if (!(in >> w >> x >> h) || x != 'x' || w < 64 || h < 64 || w > 8192 || h > 8192)
-        return "--size needs WxH, e.g. 540x960";
-      o.width = w;
-      o.height = h;
-    } else if (f == "--prefs-dir" || f == "--screenshot" || f == "--input") {
-      if (!value(v) || v.empty()) return f + " needs a path";
-      if (f == "--prefs-dir") o.prefsDir = v;
-      if (f == "--screenshot") o.screenshot = v;
-      if (f == "--input") o.inputFile = v;
-    } else if (f == "--log-level") {
-      if (!value(v) || !eng::ParseLogLevel(v, o.logLevel))
-        return "--log-level needs one of error, warning, info, debug";
-    } else if (f == "--pref") {
-      headless::PrefAssignment p;
-      std::string err;
-      if (!value(v)) return "--pref needs KEY=VALUE";
-      if (!headless::ParsePrefAssignment(v, p, err)) return err;
-      o.prefs.push_back(p);
-    } else {
-      return "unknown option '" + f + "'";
-    }
-  }
-  if (!o.screenshot.empty() && o.atFrame <= 0) return "--screenshot needs --at-frame N (N >= 1)";
-  if (o.screenshot.empty() && o.atFrame > 0) return "--at-frame needs --screenshot FILE";
-  return {};
-}
 
 bool InPlay() {
   auto gm = game::GameManager::instance.get();
@@ -153,33 +57,11 @@ double Percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options opt;
-  if (std::string err = ParseArgs(argc, argv, opt); !err.empty()) {
-    if (err == "help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    return Usage(err);
-  }
-  std::vector<headless::InputCommand> commands;
-  if (!opt.inputFile.empty()) {
-    std::ifstream in(opt.inputFile);
-    if (!in) return Usage("cannot read '" + opt.inputFile + "'");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string err;
-    if (!headless::ParseInputScript(text, commands, err)) {
-      std::fprintf(stderr, "%s\n", err.c_str());
-      return 2;
-    }
-  }
-
-  auto& log = eng::GetLog();
-  log.ClearSinks();
-  log.AddSink(std::make_shared<eng::StderrSink>());
-  log.SetLevel(opt.logLevel);
+int Run(int argc, char** argv) {
+  app::Startup startup(app::kWindow);
+  if (auto rc = startup.Prepare(argc, argv)) return *rc;
+  const app::Options& opt = startup.options();
+  startup.SetUpLog();
 
   auto engine = std::make_unique<eng::Engine>();
   content::RegisterScenes(*engine);
@@ -191,28 +73,18 @@ int main(int argc, char** argv) {
   int scene = -1;
   if (opt.scene) {
     if (!engine->HasScene(*opt.scene))
-      return Usage("scene " + std::to_string(*opt.scene) + " is not in the scene table");
+      return startup.Fail("scene " + std::to_string(*opt.scene) + " is not in the scene table");
     scene = *opt.scene;
   } else {
     for (int i = 0; i < 64 && scene < 0; ++i)
       if (engine->HasScene(i)) scene = i;
-    if (scene < 0) return Usage("the scene table is empty");
+    if (scene < 0) return startup.Fail("the scene table is empty");
   }
-
-  engine->prefs.Open(opt.prefsDir.empty() ? eng::Prefs::DefaultDir("barong") : opt.prefsDir);
-  for (const auto& p : opt.prefs) {
-    if (auto* f = std::get_if<float>(&p.value))
-      engine->prefs.SetFloat(p.key, *f);
-    else
-      engine->prefs.SetInt(p.key, std::get<int>(p.value));
-  }
-  engine->prefs.Flush();
-  engine->random.Seed(opt.seed);
 
   const bool offline = !opt.screenshot.empty() || opt.benchFrames > 0;
   sdlgl::WindowOptions wo;
-  wo.width = opt.width;
-  wo.height = opt.height;
+  wo.width = opt.size.width;
+  wo.height = opt.size.height;
   wo.fullscreen = opt.fullscreen;
   wo.vsync = !offline;  // measured and captured runs go as fast as they can
   auto window = std::make_unique<sdlgl::Window>();
@@ -221,6 +93,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "barong: cannot open the game window (%s)\n", why.c_str());
     return 3;
   }
+  // Only a game that can show itself stores the --pref values.
+  if (auto rc = startup.OpenPrefs(engine->prefs)) return *rc;
+  engine->random.Seed(opt.seed);
+
   auto presenter = std::make_unique<sdlgl::Presenter>();
   presenter->drawUi = !opt.noUi;
   if (!presenter->Init(sdlgl::FindFont())) {
@@ -243,8 +119,8 @@ int main(int argc, char** argv) {
   engine->LoadSceneNow(scene);
 
   // Captures default to a fixed step so frame N is the same picture on any machine.
-  const double fixedDt = opt.dt > 0 ? opt.dt : (!opt.screenshot.empty() ? 1.0 / 60.0 : 0.0);
-  headless::ScriptPlayer script(std::move(commands), fixedDt > 0 ? fixedDt : 1.0 / 60.0);
+  const double fixedDt = opt.dt ? *opt.dt : (!opt.screenshot.empty() ? 1.0 / 60.0 : 0.0);
+  headless::ScriptPlayer script(startup.TakeCommands(), startup.scriptDt());
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   std::vector<double> frameMs, tickMs, swapMs;
@@ -282,7 +158,7 @@ int main(int argc, char** argv) {
     if (!opt.screenshot.empty() && frame == opt.atFrame) {
       const auto px = window->ReadPixels();
       if (!sdlgl::WritePng(opt.screenshot, window->drawableWidth(), window->drawableHeight(), px)) {
-        std::fprintf(stderr, "barong: cannot write '%s'\n", opt.screenshot.c_str());
+        app::PrintError(app::kWindow, "cannot write '" + opt.screenshot + "'");
         rc = 1;
       }
       if (opt.benchFrames <= frame) break;
@@ -292,9 +168,14 @@ int main(int argc, char** argv) {
     swapMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - swapBegin).count());
     frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
     if (opt.benchFrames > 0 && frame >= opt.benchFrames) break;
-    if (opt.frames > 0 && frame >= opt.frames) break;
+    if (opt.frames && frame >= *opt.frames) break;
   }
 
+  if (!opt.screenshot.empty() && frame < opt.atFrame) {
+    app::PrintError(app::kWindow, "the run ended at frame " + std::to_string(frame) +
+                                      ", before --at-frame " + std::to_string(opt.atFrame));
+    rc = 1;
+  }
   if (opt.benchFrames > 0) {
     const auto& st = presenter->stats();
     std::printf(
@@ -317,4 +198,15 @@ int main(int argc, char** argv) {
   window.reset();
   SDL_Quit();
   return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    app::PrintError(app::kWindow, std::string("stopped by an internal error: ") + e.what());
+    return 1;
+  }
 }
