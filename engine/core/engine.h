@@ -18,6 +18,7 @@
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/slot_table.h"
 
 namespace eng {
 
@@ -165,19 +166,9 @@ class Engine {
  private:
   friend class Object;
   friend class Component;
-  struct ObjSlot {
-    std::unique_ptr<Object> obj;
-    uint32_t gen = 1;
-  };
-  struct CompSlot {
-    std::unique_ptr<Component> comp;
-    uint32_t gen = 1;
-  };
   struct RoutineSlot {
     Routine::Handle h{};
     Id owner{};
-    uint32_t gen = 1;
-    bool alive = false;
   };
 
   Object& CreateObject(const std::string& name, bool prototype);
@@ -197,15 +188,12 @@ class Engine {
   void StartPending();
   void ForEachService(void (Service::*hook)());
 
-  std::vector<ObjSlot> objects_;
-  std::vector<uint32_t> freeObjects_;
-  std::vector<CompSlot> comps_;
-  std::vector<uint32_t> freeComps_;
+  SlotTable<std::unique_ptr<Object>> objects_;
+  SlotTable<std::unique_ptr<Component>> comps_;
   std::vector<Id> order_;  // live components in creation order (tombstones = null)
   bool orderDirty_ = false;
   std::vector<Object*> removals_;
-  std::vector<RoutineSlot> routines_;
-  std::vector<uint32_t> freeRoutines_;
+  SlotTable<RoutineSlot> routines_;
   std::vector<Component*> pendingAwake_;
   Routine::Handle running_{};
   std::vector<Routine::Handle> doomed_;

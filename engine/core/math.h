@@ -63,6 +63,11 @@ inline Vec3 Cross(Vec3 a, Vec3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 inline Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+// Per-axis division where a zero axis gives 0 rather than infinity (a flattened parent).
+inline Vec3 SafeDivide(Vec3 a, Vec3 b) {
+  auto d = [](float x, float y) { return y != 0.f ? x / y : 0.f; };
+  return {d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};
+}
 inline float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
   t = Clamp01(t);

@@ -9,6 +9,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/ref.h"
+
 namespace eng {
 
 class Routine {
@@ -55,11 +57,8 @@ class Routine {
   Handle h_{};
 };
 
-struct RoutineHandle {
-  uint32_t index = 0;
-  uint32_t gen = 0;
-  bool IsNull() const { return gen == 0; }
-};
+// A routine's slot in the engine's routine table; reads null once the routine ended.
+using RoutineHandle = Id;
 
 namespace detail {
 uint64_t CurrentFrame();

@@ -6,8 +6,7 @@ namespace game {
 
 std::shared_ptr<Pooler> Coin::coinPool;
 
-Pooler::Pooler(eng::ObjectRef original, int initialSize)
-    : m_Original(original), engine_(eng::Engine::CurrentOrNull()) {
+Pooler::Pooler(eng::ObjectRef original, int initialSize) : m_Original(original) {
   if (initialSize < 1) return;
   m_FreeInstances.reserve(static_cast<size_t>(initialSize));
   auto& e = eng::Eng();
@@ -21,13 +20,9 @@ Pooler::Pooler(eng::ObjectRef original, int initialSize)
 eng::ObjectRef Pooler::Get() { return Get(eng::Vec3::Zero(), eng::Quat::Identity()); }
 
 eng::ObjectRef Pooler::Get(eng::Vec3 pos, eng::Quat quat) {
-  if (engine_ != eng::Engine::CurrentOrNull()) {
-    m_FreeInstances.clear();
-    engine_ = eng::Engine::CurrentOrNull();
-  }
   eng::ObjectRef obj;
-  // A pooled copy may have gone with its scene (or been removed by someone else):
-  // skip those and hand out only live ones.
+  // A pooled copy may have gone with its scene, been removed by someone else, or come
+  // from an earlier engine (tests make many): its handle reads null, so skip it.
   while (!obj && !m_FreeInstances.empty()) {
     obj = m_FreeInstances.back();
     m_FreeInstances.pop_back();
@@ -43,10 +38,6 @@ eng::ObjectRef Pooler::Get(eng::Vec3 pos, eng::Quat quat) {
 
 void Pooler::Free(eng::ObjectRef obj) {
   if (!obj) return;
-  if (engine_ != eng::Engine::CurrentOrNull()) {
-    m_FreeInstances.clear();
-    engine_ = eng::Engine::CurrentOrNull();
-  }
   obj->SetParent({}, true);
   obj->SetActive(false);
   m_FreeInstances.push_back(obj);

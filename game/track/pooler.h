@@ -21,9 +21,6 @@ class Pooler {
  private:
   eng::ObjectRef m_Original;
   std::vector<eng::ObjectRef> m_FreeInstances;  // used as a stack
-  // Handles mean something only in the engine that made them: a pool left over from
-  // another engine (tests make many) must not hand out its stale handles.
-  const eng::Engine* engine_ = nullptr;
 };
 
 }  // namespace game

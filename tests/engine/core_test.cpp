@@ -432,3 +432,18 @@ TEST(Handles, AHandleFromAnEarlierEngineNeverFindsSomethingElse) {
   EXPECT_FALSE(stale);
   EXPECT_THROW(stale->fixed++, MissingReference);
 }
+
+TEST(Handles, ARoutineHandleFromAnEarlierEngineStopsNothingInALaterOne) {
+  RoutineHandle stale;
+  {
+    TestWorld first;
+    auto& wt = first.engine().NewObject("w")->AddComponent<Waiter>();
+    stale = wt.StartCoroutine(wt.Run());
+    EXPECT_FALSE(stale.IsNull());
+  }
+  TestWorld second;
+  auto& wt = second.engine().NewObject("w")->AddComponent<Waiter>();
+  wt.StartCoroutine(wt.Run());  // lands in the same slot
+  second.engine().StopRoutine(stale);
+  EXPECT_EQ(second.engine().runningRoutines(), 1u);
+}
