@@ -3,12 +3,11 @@
 // per frame, split by frames with and without a chunk recycle.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 
+#include "bench/allocations.h"
 #include "content/scenes.h"
 #include "content/track_content.h"
 #include "engine/core/engine.h"
@@ -16,26 +15,6 @@
 #include "game/core/item_manager.h"
 #include "game/player/player_move.h"
 #include "game/track/tiles_move.h"
-
-namespace {
-std::atomic<unsigned long long> g_allocations{0};
-}
-
-// Counted for the whole benchmark binary; only the gameplay frames read the count.
-// (These are the allocator pair: malloc behind new, free behind delete.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return ::operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -88,9 +67,9 @@ void BM_GameplayFrame(benchmark::State& state) {
                      fastFrames = 0;
   eng::ObjectRef far = game::Tiles_Move::lastChunk;
   for (auto _ : state) {
-    unsigned long long before = g_allocations.load(std::memory_order_relaxed);
+    unsigned long long before = HeapAllocations();
     run.Frame();
-    unsigned long long made = g_allocations.load(std::memory_order_relaxed) - before;
+    unsigned long long made = HeapAllocations() - before;
     bool recycled = !(game::Tiles_Move::lastChunk == far);
     far = game::Tiles_Move::lastChunk;
     (recycled ? recycleFrames : quietFrames) += 1;
@@ -129,9 +108,9 @@ void BM_TrackOnlyFrame(benchmark::State& state) {
     unsigned long long quietFrames = 0, quietAllocs = 0, recycleFrames = 0;
     eng::ObjectRef far = game::Tiles_Move::lastChunk;
     for (auto _ : state) {
-      unsigned long long before = g_allocations.load(std::memory_order_relaxed);
+      unsigned long long before = HeapAllocations();
       engine.Tick(kDt);
-      unsigned long long made = g_allocations.load(std::memory_order_relaxed) - before;
+      unsigned long long made = HeapAllocations() - before;
       bool recycled = !(game::Tiles_Move::lastChunk == far);
       far = game::Tiles_Move::lastChunk;
       if (recycled) {

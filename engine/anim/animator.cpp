@@ -126,10 +126,13 @@ Animator::Animator(const Animator& o)
     : Component(o),
       controller(o.controller),
       speed(o.speed),
+      poseBlend(o.poseBlend),
+      clipEvents(o.clipEvents),
       compiled_(o.compiled_),
       values_(o.values_),
       state_(o.state_),
-      elapsed_(o.elapsed_) {}
+      elapsed_(o.elapsed_),
+      fresh_(o.fresh_) {}
 
 int Animator::StringToHash(const std::string& name) {
   // FNV-1a: the same number on every run and every machine.
@@ -158,6 +161,7 @@ void Animator::Bind() const {
   values_ = compiled_->defaults;
   state_ = compiled_->defaultState;
   elapsed_ = 0;
+  fresh_ = true;
 }
 
 int Animator::ParamIndex(int hash) const {
@@ -207,8 +211,28 @@ void Animator::Play(const std::string& stateName) {
     LOG_DEBUG("animator: no state '", stateName, "' to play");
     return;
   }
-  state_ = s;
+  Enter(s);
+}
+
+const AnimClipRef& Animator::StateClip() const {
+  return compiled_->source->states[static_cast<size_t>(state_)].clip;
+}
+
+void Animator::Enter(int state) {
+  state_ = state;
   elapsed_ = 0;
+  fresh_ = true;
+  ++entries_;
+  const AnimClipRef& clip = StateClip();
+  if (!(poseBlend > 0.f) || !clip) {
+    blendLeft_ = 0;
+    return;
+  }
+  // The new pose eases in from whatever is drawn now, the old clip's pose included.
+  Object* o = gameObject().get();
+  if (!o) return;
+  playback_.Capture(playback_.Bind(*o, clip, "animator"));
+  blendLeft_ = poseBlend;
 }
 
 float Animator::Normalized() const {
@@ -234,8 +258,18 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
 void Animator::Advance(float dt) {
   Bind();
   if (state_ < 0) return;
+  double before = elapsed_;
+  bool fresh = fresh_;
   elapsed_ = std::max(0.0, elapsed_ + static_cast<double>(dt) * speed);
+  fresh_ = false;
   const auto& c = *compiled_;
+  if (const AnimClipRef& clip = StateClip()) {
+    uint32_t entry = entries_;
+    detail::FireClipEvents(*clip, before, elapsed_, fresh, clipEvents, "animator",
+                           [&] { return entries_ == entry; });
+    // A handler may have switched it off: then it writes nothing, as any disabled one.
+    if (!isActiveAndEnabled()) return;
+  }
   auto fires = [&](const detail::CompiledController::Trans& t) {
     if (t.exitTime && Normalized() < *t.exitTime) return false;
     for (const auto& cond : t.conds)
@@ -244,62 +278,92 @@ void Animator::Advance(float dt) {
     return true;
   };
   auto take = [&](const detail::CompiledController::Trans& t) {
-    state_ = t.to;
-    elapsed_ = 0;
     for (const auto& cond : t.conds)
       if (cond.trigger && cond.want) values_[static_cast<size_t>(cond.param)] = 0;
+    Enter(t.to);
   };
+  bool taken = false;
   for (const auto& t : c.fromState[static_cast<size_t>(state_)])
-    if (fires(t)) return take(t);
+    if (!taken && fires(t)) {
+      take(t);
+      taken = true;
+    }
   for (const auto& t : c.fromAny)
     // Skipping the state we are in keeps a held bool from restarting it every frame.
-    if (t.to != state_ && fires(t)) return take(t);
+    if (!taken && t.to != state_ && fires(t)) {
+      take(t);
+      taken = true;
+    }
+  Pose(dt);
+}
+
+void Animator::Pose(float dt) {
+  blendLeft_ = std::max(0.f, blendLeft_ - dt);
+  const AnimClipRef& clip = StateClip();
+  Object* o = gameObject().get();
+  if (!clip || !o) return;
+  float weight = poseBlend > 0.f ? 1.f - blendLeft_ / poseBlend : 1.f;
+  playback_.Apply(playback_.Bind(*o, clip, "animator"), elapsed_, weight);
 }
 
 void Animator::Update() {
   if (enrolled_) return;
-  // Update runs outside every service callback, so adding the service here is safe.
-  Engine& e = Eng();
-  auto* s = e.GetService<AnimationService>();
-  if (!s) s = &e.AddService<AnimationService>();
-  s->Enrol(*this);
+  AnimationService::Get().Enrol(*this);
   enrolled_ = true;
 }
 
 // ---------------------------------------------------------------- AnimationService
 
+AnimationService& AnimationService::Get() {
+  // Called from Update, outside every service callback, so adding the service is safe.
+  Engine& e = Eng();
+  if (auto* s = e.GetService<AnimationService>()) return *s;
+  return e.AddService<AnimationService>();
+}
+
 void AnimationService::Enrol(const Animator& a) { animators_.emplace_back(&a); }
+void AnimationService::Enrol(const Animation& a) { players_.emplace_back(&a); }
+
+namespace {
+// Advances the live ones and drops the handles of removed ones, keeping the order.
+template <class T>
+void AdvanceAll(std::vector<Ref<T>>& list, float dt) {
+  size_t keep = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    T* a = list[i].get();
+    if (!a) continue;
+    list[keep++] = list[i];
+    if (a->isActiveAndEnabled()) a->Advance(dt);
+  }
+  list.resize(keep, Ref<T>());
+}
+}  // namespace
 
 void AnimationService::AfterRoutines() {
   float dt = Clock().deltaTime;
-  // At time scale 0 nothing moves, transitions included: a trigger set during a pause
-  // fires when the game resumes.
+  // At time scale 0 nothing moves, transitions and poses included: a trigger set during
+  // a pause fires when the game resumes.
   if (!(dt > 0.f)) return;
-  size_t keep = 0;
-  for (size_t i = 0; i < animators_.size(); ++i) {
-    Animator* a = animators_[i].get();
-    if (!a) continue;  // removed: drop the handle
-    animators_[keep++] = animators_[i];
-    if (a->isActiveAndEnabled()) a->Advance(dt);
-  }
-  animators_.resize(keep, Ref<Animator>());
+  AdvanceAll(animators_, dt);
+  AdvanceAll(players_, dt);
 }
 
 // ---------------------------------------------------------------- Animation
 
-const AnimState* Animation::FindClip(const std::string& name) const {
-  for (const AnimState& c : clips)
-    if (c.name == name) return &c;
+const AnimClipRef* Animation::FindClip(const std::string& name) const {
+  for (const AnimClipRef& c : clips)
+    if (c && c->name == name) return &c;
   return nullptr;
 }
 
-void Animation::AddClip(const AnimState& c) {
-  for (AnimState& have : clips)
-    if (have.name == c.name) {
-      have = c;
+void Animation::AddClip(AnimClipRef c) {
+  if (!c) return;
+  for (AnimClipRef& have : clips)
+    if (have && have->name == c->name) {
+      have = std::move(c);
       return;
     }
-  clips.push_back(c);
+  clips.push_back(std::move(c));
 }
 
 void Animation::OnEnable() {
@@ -308,10 +372,16 @@ void Animation::OnEnable() {
 
 void Animation::OnDisable() { Stop(); }
 
+void Animation::Update() {
+  if (enrolled_) return;
+  AnimationService::Get().Enrol(*this);
+  enrolled_ = true;
+}
+
 void Animation::Play() { Play(clip); }
 
 bool Animation::Play(const std::string& name) {
-  const AnimState* c = FindClip(name);
+  const AnimClipRef* c = FindClip(name);
   if (!c) {
     LOG_DEBUG("animation: no clip '", name, "'");
     return false;
@@ -320,30 +390,42 @@ bool Animation::Play(const std::string& name) {
     LOG_DEBUG("animation: '", name, "' cannot play while the player is inactive");
     return false;
   }
-  if (isPlaying() && playing_ == name) return true;
-  playing_ = c->name;
-  length_ = c->length;
-  loop_ = c->loop;
-  start_ = Clock().time;
+  if (isPlaying() && playing_ == *c) return true;
+  playing_ = *c;
+  elapsed_ = 0;
+  fresh_ = true;
+  ++entries_;
   return true;
 }
 
-void Animation::Stop() { playing_.clear(); }
+void Animation::Stop() { playing_.reset(); }
 
-float Animation::time() const {
-  if (playing_.empty()) return 0.f;
-  return static_cast<float>(Clock().time - start_);
-}
+float Animation::time() const { return playing_ ? static_cast<float>(elapsed_) : 0.f; }
 
 bool Animation::isPlaying() const {
-  if (playing_.empty()) return false;
+  if (!playing_) return false;
   // The same allowance as timed waits, for frame times that do not sum exactly.
-  return loop_ || Clock().time - start_ + 1e-6 < length_;
+  return playing_->loop || elapsed_ + 1e-6 < playing_->length;
 }
 
 const std::string& Animation::playingClip() const {
   static const std::string none;
-  return isPlaying() ? playing_ : none;
+  return isPlaying() ? playing_->name : none;
+}
+
+void Animation::Advance(float dt) {
+  if (!isPlaying()) return;
+  AnimClipRef clip = playing_;  // a handler may play another clip or stop this one
+  double before = elapsed_;
+  bool fresh = fresh_;
+  elapsed_ += dt;
+  fresh_ = false;
+  uint32_t entry = entries_;
+  bool same = detail::FireClipEvents(*clip, before, elapsed_, fresh, clipEvents, "animation",
+                                     [&] { return entries_ == entry && playing_ == clip; });
+  if (!same || !isActiveAndEnabled()) return;
+  if (Object* o = gameObject().get())
+    playback_.Apply(playback_.Bind(*o, clip, "animation"), elapsed_, 1.f);
 }
 
 }  // namespace eng

@@ -7,24 +7,31 @@
 // animator joins the service in its first Update; the service is added to the engine
 // then if nobody added it before (never from inside a service callback).
 //
-// Transitions switch at once, without cross-fades. A state that game code watches for
-// normalised time 1 (a one-pass slide, a death) should leave on a parameter, not on an
-// exit time of 1, or the watcher never sees it finished. At time scale 0 nothing
-// advances and no transition fires.
+// Transitions switch at once: the state an animator reports changes on the frame the
+// transition fires. A pose blend, when asked for, only eases what is drawn. A state that
+// game code watches for normalised time 1 (a one-pass slide, a death) should leave on a
+// parameter, not on an exit time of 1, or the watcher never sees it finished. At time
+// scale 0, and while an animator is disabled, nothing advances, no transition fires and
+// no pose is written. Clips: see clip.h.
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/clip.h"
 #include "engine/core/engine.h"
 
 namespace eng {
 
 struct AnimState {
+  AnimState() = default;
+  AnimState(std::string n, float len = 1.f, bool loops = true, AnimClipRef c = {})
+      : name(std::move(n)), length(len), loop(loops), clip(std::move(c)) {}
   std::string name;
   float length = 1.f;  // seconds
   bool loop = true;
+  AnimClipRef clip;  // optional: the pose of this state, sampled at the state's elapsed time
 };
 
 struct AnimParam {
@@ -74,6 +81,8 @@ class Animator : public Component {
 
   std::shared_ptr<const AnimatorController> controller;  // shared by many animators
   float speed = 1.f;
+  float poseBlend = 0.f;  // seconds to ease from the old pose into a new state's clip
+  std::vector<ClipEventHandler> clipEvents;
 
   void Update() override;
 
@@ -87,8 +96,9 @@ class Animator : public Component {
   void Play(const std::string& stateName);
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
 
-  // Advances by dt seconds (already scaled) and fires at most one transition.
-  // The service calls it; tests and tools may too.
+  // Advances by dt seconds (already scaled): fires the clip events passed on the way,
+  // at most one transition, then writes the current state's pose. The service calls it;
+  // tests and tools may too.
   void Advance(float dt);
 
  private:
@@ -98,41 +108,61 @@ class Animator : public Component {
   int ParamIndex(int hash) const;
   void SetParam(int hash, bool trigger, bool v, const std::string& name);
   float Normalized() const;
+  void Enter(int state);
+  void Pose(float dt);
+  const AnimClipRef& StateClip() const;
 
   mutable std::shared_ptr<const detail::CompiledController> compiled_;
   mutable std::vector<uint8_t> values_;  // one per parameter
   mutable int state_ = -1;
   mutable double elapsed_ = 0;
+  mutable bool fresh_ = true;     // the state was just entered: events at time 0 are due
+  mutable uint32_t entries_ = 0;  // counts state entries, so an event handler's Play is seen
+  float blendLeft_ = 0;
+  detail::ClipPlayback playback_;
   bool enrolled_ = false;
 };
 
-// Advances every animator that has joined it, once per frame, in joining order.
+class Animation;
+
+// Advances every animator and clip player that has joined it, once per frame, in joining
+// order (animators first).
 class AnimationService : public Service {
  public:
+  static AnimationService& Get();  // of the current engine, added on first use
   void AfterRoutines() override;
   void Enrol(const Animator& a);
-  size_t size() const { return animators_.size(); }
+  void Enrol(const Animation& a);
+  size_t size() const { return animators_.size() + players_.size(); }
 
  private:
   std::vector<Ref<Animator>> animators_;
+  std::vector<Ref<Animation>> players_;
 };
 
-// Legacy clip player: plays named clips (used for interface hints and hit wobbles).
-// Time is scaled time; disabling the component or its object stops it.
+// The simple clip player (interface hints, hit wobbles): plays one clip of its list at a
+// time, in scaled time. Disabling the component or its object stops it; the pose it wrote
+// stays.
 class Animation : public Component {
   ENG_COMPONENT(Animation)
  public:
   Animation() = default;
   // Set-up values travel to copies; a copy is not playing.
   Animation(const Animation& o)
-      : Component(o), clip(o.clip), clips(o.clips), playAutomatically(o.playAutomatically) {}
+      : Component(o),
+        clip(o.clip),
+        clips(o.clips),
+        playAutomatically(o.playAutomatically),
+        clipEvents(o.clipEvents) {}
 
-  std::string clip;                // the default clip
-  std::vector<AnimState> clips;    // name, length, loop
+  std::string clip;                // name of the default clip
+  std::vector<AnimClipRef> clips;  // by name
   bool playAutomatically = false;  // plays the default clip when enabled
+  std::vector<ClipEventHandler> clipEvents;
 
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
 
   // Plays the default clip. Playing the clip that is already playing does not rewind it.
   void Play();
@@ -142,17 +172,22 @@ class Animation : public Component {
   bool isPlaying() const;
 
   // Adds a clip, or replaces the one with the same name.
-  void AddClip(const AnimState& c);
-  // For the platform: the clip playing (empty when none) and its elapsed scaled time.
+  void AddClip(AnimClipRef c);
+  // The clip playing (empty when none) and its elapsed scaled time.
   const std::string& playingClip() const;
   float time() const;
 
+  // The service calls it: dt seconds of scaled time.
+  void Advance(float dt);
+
  private:
-  const AnimState* FindClip(const std::string& name) const;
-  std::string playing_;
-  float length_ = 0;
-  bool loop_ = false;
-  double start_ = 0;
+  const AnimClipRef* FindClip(const std::string& name) const;
+  AnimClipRef playing_;
+  double elapsed_ = 0;
+  bool fresh_ = false;
+  uint32_t entries_ = 0;
+  detail::ClipPlayback playback_;
+  bool enrolled_ = false;
 };
 
 }  // namespace eng

@@ -333,7 +333,7 @@ struct ClipWorld : ::testing::Test {
     auto o = world.engine().NewPrototype("hint");
     auto& p = o->AddComponent<Animation>();
     p.clip = "wobble";
-    p.clips = {{"wobble", 0.5f, false}, {"swipe", 1.f, true}};
+    p.clips = {AnimationClip::New("wobble", 0.5f, false), AnimationClip::New("swipe", 1.f, true)};
     p.playAutomatically = playAutomatically;
     return world.engine().Instantiate(o)->GetComponent<Animation>();
   }
@@ -376,8 +376,8 @@ TEST_F(ClipWorld, PlayStopAndNamedClips) {
   EXPECT_FALSE(p->isPlaying());
 
   // A clip given later can be played by name, and replaces one of the same name.
-  p->AddClip({"swipe", 0.25f, false});
-  p->AddClip({"tap", 1.f, false});
+  p->AddClip(AnimationClip::New("swipe", 0.25f, false));
+  p->AddClip(AnimationClip::New("tap", 1.f, false));
   EXPECT_EQ(p->clips.size(), 3u);
   EXPECT_TRUE(p->Play("swipe"));
   world.Step(15);
