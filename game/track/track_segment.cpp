@@ -1,20 +1,18 @@
 #include "game/track/track_segment.h"
 
-#include <cmath>
+#include <algorithm>
 
-#include "engine/physics/physics.h"
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
 #include "game/core/player_data.h"
 #include "game/track/coin.h"
 #include "game/track/obstacle.h"
 #include "game/track/tiles_move.h"
+#include "game/track/track_path.h"
 
 namespace game {
 
 namespace {
-constexpr int kObstacleLayer = 10;
-constexpr float kLaneProbeRadius = 0.4f;
 constexpr float kRecycleZ = -20.f;
 constexpr float kRefillBelowDistance = 300.f;  // fixed, not maxDistancePlayer
 
@@ -51,39 +49,15 @@ void TrackSegment::OnEnable() {
 }
 
 void TrackSegment::ComputeWorldLength() {
-  m_WorldLength = 0;
-  if (!pathParent) return;
-  const eng::Object& path = *pathParent;
-  for (size_t i = 1; i < path.childCount(); ++i) {
-    m_WorldLength += eng::Distance(path.GetChild(i - 1)->position(), path.GetChild(i)->position());
-  }
+  m_WorldLength = pathParent ? track_path::WorldLength(*pathParent) : 0.f;
 }
 
 void TrackSegment::GetPointAt(float t, eng::Vec3& pos, eng::Quat& rot) const {
-  const eng::Object& path = *pathParent;
-  size_t n = path.childCount();
-  if (n == 0) {
-    // No path at all: the segment's own placement is the only sensible answer.
-    pos = object().position();
-    rot = object().rotation();
-    return;
-  }
-  float s = eng::Clamp01(t) * static_cast<float>(n - 1);
-  size_t i = static_cast<size_t>(std::floor(s));
-  const eng::Object& a = *path.GetChild(i);
-  if (i + 1 >= n) {
-    pos = a.position();
-    rot = a.rotation();
-    return;
-  }
-  const eng::Object& b = *path.GetChild(i + 1);
-  float f = s - static_cast<float>(i);
-  pos = eng::Lerp(a.position(), b.position(), f);
-  rot = eng::Lerp(a.rotation(), b.rotation(), f);
+  track_path::PointAt(*pathParent, object(), t, pos, rot);
 }
 
 void TrackSegment::GetPointAtInWorldUnit(float wt, eng::Vec3& pos, eng::Quat& rot) const {
-  GetPointAt(m_WorldLength > 0 ? wt / m_WorldLength : 0.f, pos, rot);
+  track_path::PointAtDistance(*pathParent, object(), m_WorldLength, wt, pos, rot);
 }
 
 void TrackSegment::SpawnObstacle() {
@@ -118,26 +92,15 @@ void TrackSegment::SpawnCoinAndPowerup() {
   int threshold = eng::Rng().Range(30, 35);
   if (!(m_WorldLength > 0)) return;
 
-  auto& physics = eng::Physics::Get();
-  const uint32_t obstacleMask = 1u << kObstacleLayer;
   for (float w = 0; w < m_WorldLength; w += 2) {
     eng::Vec3 pos;
     eng::Quat rot;
     GetPointAt(w / m_WorldLength, pos, rot);
     eng::Vec3 right = rot * eng::Vec3::Right();
 
-    int k = startLane;
-    bool found = false;
     eng::Vec3 point;
-    do {
-      point = pos + right * (laneOffset * static_cast<float>(k - 1));
-      if (!physics.CheckSphere(point, kLaneProbeRadius, obstacleMask)) {
-        found = true;
-        break;
-      }
-      k = (k + 1) % 3;
-    } while (k != startLane);
-    if (!found) continue;  // every lane blocked: this place stays empty
+    int k = track_path::FirstFreeLane(pos, right, laneOffset, startLane, point);
+    if (k < 0) continue;  // every lane blocked: this place stays empty
 
     if (ItemManager::angryLevel < static_cast<float>(threshold) && !gong.empty()) {
       ItemManager::angryLevel = static_cast<float>(ItemManager::maxAngry);
