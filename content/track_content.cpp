@@ -1,5 +1,6 @@
 #include "content/track_content.h"
 
+#include "content/boss/boss_templates.h"
 #include "content/track/track_templates.h"
 #include "game/track/tiles_move.h"
 
@@ -21,7 +22,7 @@ eng::ObjectRef BuildTrack() {
   tiles.tutorialGround = track::BuildTutorialGround();
   tiles.firstSpawnChunks = track::BuildFirstChunk(kit);
   tiles.chunks = track::BuildChunkList(kit);
-  tiles.celuluk = track::BuildBossTemplate();
+  tiles.celuluk = boss::BuildCelulukTemplate();
   tiles.chunkSize = track::kChunkSize;
 
   track::BuildHeroGround();

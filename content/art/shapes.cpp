@@ -8,6 +8,14 @@ namespace content::art {
 using eng::Vec2;
 using eng::Vec3;
 
+float Jitter(int i, int salt) {
+  uint32_t h = static_cast<uint32_t>(i) * 0x9E3779B1u ^ static_cast<uint32_t>(salt) * 0x85EBCA77u;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  return static_cast<float>(h & 0xFFFF) / 65535.f;
+}
+
 void MeshBuilder::Tri(Vec3 a, Vec3 b, Vec3 c, eng::Color col, Vec3 outward) {
   a = xf.Point(a);
   b = xf.Point(b);

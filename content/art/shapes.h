@@ -25,6 +25,9 @@ struct Xf {
   }
 };
 
+// Deterministic scatter in 0..1 for hair, leaves and stones.
+float Jitter(int i, int salt);
+
 // Shorthands for frames.
 inline Xf At(eng::Vec3 p) { return {p, {}, eng::Vec3::One()}; }
 inline Xf AtRot(eng::Vec3 p, float xDeg, float yDeg, float zDeg) {

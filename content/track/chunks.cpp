@@ -1,4 +1,4 @@
-// The chunks of the street, the tutorial ground and the boss's stand-in. A chunk runs
+// The chunks of the street and the tutorial ground. A chunk runs
 // from local z 0 (the end nearer the hero) to 18; its path runs down the middle lane
 // from the near end to the far end, and its villager spots stand in the lanes so
 // that the hero can run through them.
@@ -203,25 +203,6 @@ eng::ObjectRef BuildTutorialGround() {
     r->AddComponent<eng::Renderer>().mesh = art::GetMesh("penjor");
   }
   return ground;
-}
-
-// Where the demon appears, 40 ahead in the middle lane, facing away from the hero as
-// the boss expects (it throws along minus its forward vector).
-eng::ObjectRef BuildBossTemplate() {
-  auto& e = eng::Eng();
-  eng::ObjectRef boss = e.NewPrototype("Celuluk");
-  boss->tag = "Enemy";
-  boss->SetPosition({0, 0, 40});
-  eng::ObjectRef visual = Node("Visual", boss, {});
-  visual->SetLocalRotation(eng::Quat::Euler(0, 180, 0));  // the face looks at the hero
-  visual->AddComponent<eng::Renderer>().mesh = art::GetMesh("celuluk");
-  auto& body = boss->AddComponent<eng::CapsuleCollider>();
-  body.isTrigger = true;
-  body.radius = 0.8f;
-  body.height = 3.0f;
-  body.center = {0, 1.5f, 0};
-  boss->AddComponent<eng::Rigidbody>().isKinematic = true;
-  return boss;
 }
 
 // Two chunks' worth of street behind the hero at the start, lined with penjor.

@@ -37,8 +37,6 @@ eng::ObjectRef BuildFirstChunk(const ChunkKit& kit);
 std::vector<eng::ObjectRef> BuildChunkList(const ChunkKit& kit);
 
 eng::ObjectRef BuildTutorialGround();
-// Stands in for the boss until its component comes: tag "Enemy", at (0, 0, 40).
-eng::ObjectRef BuildBossTemplate();
 
 // Scene objects (not templates).
 eng::ObjectRef BuildHeroGround();

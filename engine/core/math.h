@@ -74,6 +74,14 @@ inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
   return a + (b - a) * t;
 }
 
+// Steps from current towards target by at most maxDelta, arriving exactly.
+inline Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) {
+  const Vec3 d = target - current;
+  const float len = d.Length();
+  if (len <= maxDelta || len == 0.f) return target;
+  return current + d / len * maxDelta;
+}
+
 struct Quat {
   float x = 0, y = 0, z = 0, w = 1;
   constexpr Quat() = default;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/boss/celuluk.h"
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
 #include "game/core/player_data.h"
@@ -235,7 +236,15 @@ void UIManager::setPanelInfo(const std::string& key, bool isActive) {
 
 void UIManager::NextPercakapanCeluluk() {
   LOG_DEBUG("click next");
-  // The conversation index lives on the boss, which the boss issue adds.
+  eng::ObjectRef enemy = eng::Eng().FindWithTag("Enemy");
+  eng::Ref<Celuluk> boss = enemy ? enemy->GetComponent<Celuluk>() : eng::Ref<Celuluk>();
+  if (!boss) {
+    // A "next" button shown with no demon about is a set-up fault: say it once.
+    if (!warnedNoCeluluk_) LOG_WARN("click next: no Celuluk tagged \"Enemy\" in the scene");
+    warnedNoCeluluk_ = true;
+    return;
+  }
+  boss->indexPercakapan += 1;
 }
 
 eng::SpriteRef UIManager::SelectSpriteInfoImage(const std::string& spriteName) {

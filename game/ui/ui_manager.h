@@ -113,6 +113,7 @@ class UIManager : public eng::Component {
  private:
   void ResetValue();
   void setPanelInfo(const std::string& key, bool isActive);
+  bool warnedNoCeluluk_ = false;
 };
 
 }  // namespace game
