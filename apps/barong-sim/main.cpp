@@ -9,6 +9,7 @@
 
 #include "apps/barong-sim/autoplay.h"
 #include "apps/barong-sim/report.h"
+#include "apps/barong-sim/testing_aids.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"
 #include "platform/app/startup.h"
@@ -49,6 +50,8 @@ int Run(int argc, char** argv) {
   if (opt.autoplay) autoplay = std::make_unique<headless::Autoplay>();
 
   engine.LoadSceneNow(scene);
+  headless::TestingAids aids(opt.startDistance, opt.lives);
+  aids.Apply();
 
   auto wallStart = std::chrono::steady_clock::now();
   long long frame = 0;
@@ -59,6 +62,7 @@ int Run(int argc, char** argv) {
     script.Deliver(engine, frame);
     if (autoplay) autoplay->Drive(engine, frame);
     engine.Tick(dt);
+    aids.Apply();
     if (trace && frame % opt.traceEvery == 0)
       trace << headless::TraceLine(engine, frame, static_cast<double>(frame) * dtSeconds).dump()
             << '\n';

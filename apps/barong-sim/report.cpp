@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/ui/widgets.h"
+#include "game/boss/celuluk.h"
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
 #include "game/player/player_move.h"
@@ -89,6 +90,11 @@ ordered_json TraceLine(eng::Engine& e, long long frame, double t) {
   } else {
     j["lane"] = j["input"] = j["heroX"] = j["heroY"] = j["immune"] = nullptr;
   }
+  // The demon once he is in: where he stands and how far his conversation has got.
+  auto enemy = e.FindWithTag("Enemy");
+  auto boss = enemy ? enemy->GetComponent<game::Celuluk>() : eng::Ref<game::Celuluk>();
+  j["bossZ"] = boss ? ordered_json(enemy->position().z) : ordered_json(nullptr);
+  j["bossLine"] = boss ? ordered_json(boss->indexPercakapan) : ordered_json(nullptr);
   j["tutorial"] = Saved(e, "tutorial");
   j["gong"] = Saved(e, "gong");
   j["story"] = Saved(e, "story");

@@ -49,10 +49,12 @@ inline constexpr const char* kBantuanTitle = "Bantuan";
 inline constexpr const char* kBantuanText =
     "Celuluk sudah dekat! Hindari proyektil dan bambu yang ia lemparkan. Saat ia menyerbu "
     "mendekat, melompatlah untuk menyerangnya. Lima serangan akan mengusirnya dari desa.";
-inline constexpr const char* kBantuan2Title = "Cara Melawan";
+inline constexpr const char* kBantuan2Title = "Cara Melawan Celuluk";
 inline constexpr const char* kBantuan2Text =
-    "Geser ke atas untuk melompat dan menyerang Celuluk ketika ia dekat. Geser ke kiri dan "
-    "ke kanan untuk menghindari lemparannya.";
+    "Celuluk melempar bola api ke salah satu jalur: geser ke kiri atau ke kanan untuk "
+    "menghindar, atau melompatlah. Bambu yang ia lempar melintang di semua jalur: geser ke "
+    "atas untuk melompatinya. Lalu ia menyerbu mendekat: saat ia dekat, geser ke atas untuk "
+    "menyerangnya. Lima serangan akan mengalahkannya!";
 inline constexpr const char* kGamelanTitle = "Gamelan";
 inline constexpr const char* kSettingsSoon = "Pengaturan suara segera hadir.";
 

@@ -301,9 +301,13 @@ void PlayerMove::OnTriggerEnter(eng::Ref<eng::Collider> other) {
   if (layer == m_GongLayerIndex && !immune) StartCoroutine(VisiblePlayer(3.f, "obstacle"));
   if (layer == m_ObstacleLayerIndex) {
     const float tutorial = PlayerData::Load(PlayerData::key_Tutorial);
+    // A lost run is over: a throw that still reaches the fallen hero takes nothing
+    // more and must not stun him back into play.
+    const bool lost =
+        ItemManager::PlayerHealth <= 0 || GameManager::instance->state() == GameState::Dead;
     if (tutorial <= 5.f) {
       TutorialArena::hitObstacle = true;
-    } else if (!immune) {
+    } else if (!immune && !lost) {
       stunnedParticle->object().SetActive(true);
       ItemManager::PlayerHealth -= 1;
       Tiles_Move::get->DisableSpeedTiles();

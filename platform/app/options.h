@@ -40,6 +40,9 @@ struct Options {
   bool autoplay = false;
   std::string traceFile, logFile, dumpFile;
   long long traceEvery = 1;
+  // Testing aids: start a gameplay scene far down the road, or with more lives.
+  std::optional<double> startDistance;
+  std::optional<int> lives;
   // The window.
   bool fullscreen = false, checkGl = false, mute = false, noUi = false, listScenes = false;
   Size size;

@@ -101,6 +101,25 @@ TEST_F(PlayerHits, ObstacleContactByTutorialAndImmunity) {
   }
 }
 
+TEST_F(PlayerHits, AThrowThatReachesTheLostHeroCostsNothing) {
+  // Out of lives, and out of time with lives left: neither stuns him back into play.
+  for (int lives : {0, 2}) {
+    SCOPED_TRACE(testing::Message() << "lives " << lives);
+    StartPlaying();
+    ItemManager::PlayerHealth = lives;
+    gm().Dead();
+    eng::Ref<ProbeObstacle> probe;
+    Touch(ObstacleVolume(probe));
+    EXPECT_EQ(ItemManager::PlayerHealth, lives);
+    EXPECT_EQ(gm().state(), GameState::Dead);
+    EXPECT_EQ(probe->hits, 0);
+    EXPECT_FALSE(player().isImmune());
+    w.StepSeconds(1.5f);
+    EXPECT_EQ(gm().state(), GameState::Dead) << "no stun routine brought the run back";
+    EXPECT_EQ(tiles().speed(), 10.f);
+  }
+}
+
 TEST_F(PlayerHits, StunStopsTheWorldForOneSecondAndTheShieldOutlastsIt) {
   StartPlaying();
   eng::Ref<ProbeObstacle> probe;
