@@ -120,7 +120,7 @@ int Run(int argc, char** argv) {
 
   // Captures default to a fixed step so frame N is the same picture on any machine.
   const double fixedDt = opt.dt ? *opt.dt : (!opt.screenshot.empty() ? 1.0 / 60.0 : 0.0);
-  headless::ScriptPlayer script(startup.TakeCommands(), startup.scriptDt());
+  headless::ScriptPlayer script(startup.TakeCommands(), startup.scriptDt(), "barong");
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   std::vector<double> frameMs, tickMs, swapMs;

@@ -6,12 +6,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/log.h"
 
@@ -20,47 +20,187 @@ namespace fs = std::filesystem;
 
 static constexpr const char* kFileName = "prefs.json";
 static constexpr int kFormat = 1;
+// Far more than any player's progress; a bigger file is not ours and is left alone.
+static constexpr size_t kMaxFileBytes = 16u << 20;
+
+namespace {
+
+enum class ReadResult { Ok, Missing, Unreadable };
+
+// Never blocks: a FIFO left where the file should be must not hang the game at start.
+ReadResult ReadWhole(const std::string& path, std::string& out, std::string& why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadResult::Missing;
+    why = std::strerror(errno);
+    return ReadResult::Unreadable;
+  }
+  struct stat st;
+  ReadResult r = ReadResult::Ok;
+  if (::fstat(fd, &st) != 0) {
+    why = std::strerror(errno);
+    r = ReadResult::Unreadable;
+  } else if (!S_ISREG(st.st_mode)) {
+    why = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+    r = ReadResult::Unreadable;
+  }
+  char buf[1 << 14];
+  while (r == ReadResult::Ok) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = std::strerror(errno);
+      r = ReadResult::Unreadable;
+    } else if (n == 0) {
+      break;
+    } else if (out.append(buf, static_cast<size_t>(n)).size() > kMaxFileBytes) {
+      why = "it is larger than 16 MiB";
+      r = ReadResult::Unreadable;
+    }
+  }
+  ::close(fd);
+  return r;
+}
+
+bool WriteAll(int fd, const std::string& s) {
+  size_t off = 0;
+  while (off < s.size()) {
+    ssize_t n = ::write(fd, s.data() + off, s.size() - off);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    off += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// One saved entry: {"t": "f" or "i", "v": a number that fits the type}.
+bool ParseEntry(const nlohmann::json& e, Prefs::Value& out, std::string& why) {
+  if (!e.is_object() || !e.contains("t") || !e.contains("v") || !e["t"].is_string() ||
+      !e["v"].is_number()) {
+    why = "not a typed value";
+    return false;
+  }
+  const std::string t = e["t"].get<std::string>();
+  const nlohmann::json& v = e["v"];
+  if (t == "f") {
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+      why = "does not fit a float";
+      return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+  }
+  if (t == "i") {
+    // Converted only once known to fit: a float or a huge number as int is undefined.
+    constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (v.is_number_unsigned() && v.get<uint64_t>() <= static_cast<uint64_t>(hi)) {
+      out = static_cast<int>(v.get<uint64_t>());
+      return true;
+    }
+    if (v.is_number_integer() && !v.is_number_unsigned() && v.get<int64_t>() >= lo &&
+        v.get<int64_t>() <= hi) {
+      out = static_cast<int>(v.get<int64_t>());
+      return true;
+    }
+    why = "does not fit an integer";
+    return false;
+  }
+  why = "unknown type '" + t + "'";
+  return false;
+}
+
+}  // namespace
+
+bool Prefs::KeepCopy(const std::string& text, std::string& why) {
+  // O_EXCL: two copies made within one second get two names, never one over the other.
+  const std::string base = path_ + ".damaged-" +
+                           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                              std::chrono::system_clock::now().time_since_epoch())
+                                              .count());
+  for (int n = 1; n <= 1000; ++n) {
+    const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      why = std::strerror(errno);
+      return false;
+    }
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    if (!ok) why = std::strerror(errno);
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+      if (why.empty()) why = std::strerror(errno);
+      ::unlink(name.c_str());
+      return false;
+    }
+    damagedCopy_ = name;
+    return true;
+  }
+  why = "too many damaged copies already";
+  return false;
+}
 
 bool Prefs::Open(const std::string& dir) {
   dir_ = dir;
   path_ = (fs::path(dir) / kFileName).string();
   values_.clear();
+  damagedCopy_.clear();
   dirty_ = false;
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return true;  // a new player
-  std::stringstream ss;
-  ss << in.rdbuf();
-  in.close();
+  saving_ = true;
+  std::string text, why;
+  switch (ReadWhole(path_, text, why)) {
+    case ReadResult::Missing:
+      return true;  // a new player
+    case ReadResult::Unreadable:
+      saving_ = false;
+      LOG_ERROR("preferences: cannot read ", path_, " (", why,
+                "); playing without saving, so it is not overwritten");
+      return false;
+    case ReadResult::Ok:
+      break;
+  }
+  std::string damage;  // the whole file is unusable
+  int badKeys = 0;
   try {
-    auto j = nlohmann::json::parse(ss.str());
-    if (!j.is_object() || j.value("format", 0) != kFormat || !j.contains("values") ||
-        !j["values"].is_object())
+    auto j = nlohmann::json::parse(text);
+    if (!j.is_object() || !j.contains("format") || j["format"] != kFormat ||
+        !j.contains("values") || !j["values"].is_object())
       throw std::runtime_error("not a preferences file");
-    std::map<std::string, Value> loaded;
     for (auto& [k, v] : j["values"].items()) {
-      if (!v.is_object() || !v.contains("t") || !v.contains("v") || !v["v"].is_number())
-        throw std::runtime_error("bad entry " + k);
-      std::string t = v["t"].get<std::string>();
-      if (t == "f")
-        loaded[k] = v["v"].get<float>();
-      else if (t == "i")
-        loaded[k] = v["v"].get<int>();
-      else
-        throw std::runtime_error("bad type for " + k);
+      Value value;
+      if (ParseEntry(v, value, why)) {
+        values_[k] = value;
+        continue;
+      }
+      ++badKeys;
+      LOG_WARN("preferences: '", k, "' in ", path_, " is damaged (", why,
+               "); it reads as its default");
     }
-    values_ = std::move(loaded);
-    return true;
   } catch (const std::exception& e) {
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
-    damagedCopy_ = path_ + ".damaged-" + std::to_string(stamp);
-    std::error_code ec;
-    fs::rename(path_, damagedCopy_, ec);
-    LOG_WARN("preferences: ", path_, " could not be read (", e.what(), "); kept it as ",
-             damagedCopy_, " and starting as a new player");
+    damage = e.what();
+    values_.clear();
+  }
+  if (damage.empty() && badKeys == 0) return true;
+
+  if (!KeepCopy(text, why)) {
+    saving_ = false;
+    LOG_ERROR("preferences: ", path_, " is damaged and no copy could be kept aside (", why,
+              "); playing without saving, so it stays as it is");
     return false;
   }
+  if (!damage.empty()) {
+    ::unlink(path_.c_str());
+    LOG_WARN("preferences: ", path_, " could not be read (", damage, "); kept it aside as ",
+             damagedCopy_, " and starting as a new player");
+  } else {
+    dirty_ = true;  // the next flush saves the keys that survived
+    LOG_WARN("preferences: kept a copy of ", path_, " as ", damagedCopy_, "; ", badKeys,
+             badKeys == 1 ? " key reads" : " keys read", " as the default");
+  }
+  return false;
 }
 
 float Prefs::GetFloat(const std::string& key, float def) const {
@@ -78,6 +218,10 @@ int Prefs::GetInt(const std::string& key, int def) const {
 }
 
 void Prefs::SetFloat(const std::string& key, float v) {
+  if (!std::isfinite(v)) {
+    LOG_ERROR("preferences: refused ", v, " for '", key, "': it could not be saved");
+    return;
+  }
   auto it = values_.find(key);
   if (it != values_.end() && std::holds_alternative<float>(it->second) &&
       std::get<float>(it->second) == v)
@@ -103,22 +247,10 @@ void Prefs::DeleteAll() {
   values_.clear();
 }
 
-static bool WriteAll(int fd, const std::string& s) {
-  size_t off = 0;
-  while (off < s.size()) {
-    ssize_t n = ::write(fd, s.data() + off, s.size() - off);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    off += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 bool Prefs::Flush() {
   if (!dirty_) return true;
-  if (path_.empty()) {  // memory-only store
+  if (!saving_) return false;  // said once, when it was opened
+  if (path_.empty()) {         // memory-only store
     dirty_ = false;
     return true;
   }
@@ -131,7 +263,8 @@ bool Prefs::Flush() {
     else
       j["values"][k] = {{"t", "i"}, {"v", std::get<int>(v)}};
   }
-  std::string text = j.dump(1) + "\n";
+  // A key that is not UTF-8 is saved with U+FFFD in its place rather than throwing.
+  std::string text = j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   std::error_code ec;
   fs::create_directories(dir_, ec);
   std::string tmp = path_ + ".tmp";

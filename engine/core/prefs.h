@@ -1,7 +1,9 @@
 #pragma once
 // The preference store: typed float and integer values by key, flushed atomically
 // (temporary file, sync, rename) so a crash leaves the old or the new file, never a
-// broken one. A file that cannot be read is kept aside and the store starts empty.
+// broken one. A file that cannot be parsed is kept aside and the store starts empty; a
+// damaged entry costs only its own key (a copy of the file is kept); a file that exists
+// but cannot be read is left alone and the store does not save over it.
 #include <map>
 #include <string>
 #include <variant>
@@ -11,15 +13,18 @@ namespace eng {
 class Prefs {
  public:
   Prefs() = default;  // in memory only until Open()
-  // Uses DIR/prefs.json; creates DIR on the first flush. Returns false if the file
-  // was damaged (and has been moved aside).
+  // Uses DIR/prefs.json; creates DIR on the first flush. Returns false if the file was
+  // damaged (a copy kept aside) or could not be read (then saving() is false).
   bool Open(const std::string& dir);
+  // False when flushing would overwrite a file we could not read or keep aside.
+  bool saving() const { return saving_; }
   const std::string& path() const { return path_; }
 
   bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
   // The wrong type reads as the default, as does a missing key.
   float GetFloat(const std::string& key, float def = 0.f) const;
   int GetInt(const std::string& key, int def = 0) const;
+  // A value that is not finite is refused (logged): it could not be saved.
   void SetFloat(const std::string& key, float v);
   void SetInt(const std::string& key, int v);
   void DeleteKey(const std::string& key);
@@ -38,9 +43,12 @@ class Prefs {
   const std::map<std::string, Value>& values() const { return values_; }
 
  private:
+  bool KeepCopy(const std::string& text, std::string& why);
+
   std::string dir_, path_, damagedCopy_;
   std::map<std::string, Value> values_;
   bool dirty_ = false;
+  bool saving_ = true;
   int writes_ = 0;
 };
 

@@ -13,6 +13,10 @@ const std::string PlayerData::key_story = "story";
 
 float PlayerData::Load(const std::string& key) { return eng::Store().GetFloat(key, 0.f); }
 
+float PlayerData::Clamped(float v, float lo, float hi) {
+  return v >= lo ? (v <= hi ? v : hi) : lo;  // NaN fails the first test
+}
+
 void PlayerData::Save(const std::string& key, float value) {
   eng::Store().SetFloat(key, value);
   eng::Store().Flush();

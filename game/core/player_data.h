@@ -14,6 +14,12 @@ struct PlayerData {
 
   // The float under key; 0 when missing.
   static float Load(const std::string& key);
+  // A saved value made safe to index or convert with: within [lo, hi] (lo for NaN), so a
+  // damaged or edited file can never reach an out-of-range conversion.
+  static float Clamped(float v, float lo, float hi);
+  static float LoadClamped(const std::string& key, float lo, float hi) {
+    return Clamped(Load(key), lo, hi);
+  }
   // Stores the float and flushes at once.
   static void Save(const std::string& key, float value);
 };

@@ -110,7 +110,8 @@ void TrackSegment::SpawnCoinAndPowerup() {
         index = eng::Rng().Range(0, static_cast<int>(gong.size()));
       } else {
         // A damaged saved count must not index outside the list.
-        index = std::clamp(static_cast<int>(saved), 0, static_cast<int>(gong.size()) - 1);
+        index =
+            static_cast<int>(PlayerData::Clamped(saved, 0, static_cast<float>(gong.size() - 1)));
       }
       eng::ObjectRef piece = e.Instantiate(gong[static_cast<size_t>(index)], point, rot);
       piece->SetParent(newCollectibles, true);

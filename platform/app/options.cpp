@@ -7,6 +7,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "engine/core/text.h"
+
 namespace app {
 
 const char* ProgramName(Program p) { return p == kWindow ? "barong" : "barong-sim"; }
@@ -24,32 +26,6 @@ bool FromChars(const std::string& s, T& out) {
   const char* end = s.data() + s.size();
   auto [ptr, ec] = std::from_chars(s.data(), end, out);
   return ec == std::errc() && ptr == end;
-}
-
-// Length of the UTF-8 sequence at s[i], 0 if it is not valid (overlong, surrogate, too big).
-size_t Utf8Length(const std::string& s, size_t i) {
-  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned c = b(i);
-  if (c < 0x80) return 1;
-  size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-  if (n == 0 || c > 0xF4 || i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k)
-    if ((b(i + k) & 0xC0) != 0x80) return 0;
-  if (c == 0xE0 && b(i + 1) < 0xA0) return 0;   // overlong
-  if (c == 0xED && b(i + 1) >= 0xA0) return 0;  // surrogate
-  if (c == 0xF0 && b(i + 1) < 0x90) return 0;   // overlong
-  if (c == 0xF4 && b(i + 1) >= 0x90) return 0;  // beyond U+10FFFF
-  return n;
-}
-
-bool PlainText(const std::string& s) {
-  for (size_t i = 0; i < s.size();) {
-    const size_t n = Utf8Length(s, i);
-    if (n == 0 || (n == 1 && (static_cast<unsigned char>(s[i]) < 0x20 || s[i] == 0x7f)))
-      return false;
-    i += n;
-  }
-  return true;
 }
 
 template <class T>
@@ -323,7 +299,7 @@ bool ParsePrefAssignment(const std::string& text, PrefAssignment& out, std::stri
     return false;
   }
   out.key = text.substr(0, eq);
-  if (!PlainText(out.key)) {
+  if (!eng::IsPlainText(out.key)) {
     error = "--pref: the key '" + out.key + "' is not plain UTF-8 text";
     return false;
   }
@@ -356,28 +332,8 @@ bool ParsePrefAssignment(const std::string& text, PrefAssignment& out, std::stri
   return true;
 }
 
-std::string Printable(const std::string& s, size_t maxBytes) {
-  std::string out;
-  size_t i = 0;
-  while (i < s.size() && out.size() < maxBytes) {
-    const size_t n = Utf8Length(s, i);
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (n == 0 || (n == 1 && (c < 0x20 || c == 0x7f))) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-      ++i;
-    } else {
-      out.append(s, i, n);
-      i += n;
-    }
-  }
-  if (i < s.size()) out += "...";
-  return out;
-}
-
 void PrintError(Program p, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", ProgramName(p), Printable(message).c_str());
+  std::fprintf(stderr, "%s: %s\n", ProgramName(p), eng::Printable(message).c_str());
 }
 
 }  // namespace app

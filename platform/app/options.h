@@ -71,7 +71,5 @@ bool ParsePrefAssignment(const std::string& text, PrefAssignment& out, std::stri
 // "PROG: message" on standard error, as one line of bounded length with control bytes
 // and broken UTF-8 shown as \xNN, so hostile input never reaches the terminal raw.
 void PrintError(Program p, const std::string& message);
-// The same cleaning, for messages built elsewhere (log lines, script errors).
-std::string Printable(const std::string& s, size_t maxBytes = 200);
 
 }  // namespace app

@@ -162,9 +162,16 @@ std::optional<int> Startup::Prepare(int argc, const char* const* argv) {
       if (!files[j].second->empty() && SameFile(p, *files[j].second))
         return Fail("'" + p + "' is named for both " + files[j].first + " and " + files[i].first);
   }
-  if (program_ == kSim && !opt_.prefsDir.empty())
+  if (program_ == kSim && !opt_.prefsDir.empty()) {
+    // A replay that cannot keep what it saves would not be the run it claims to be.
     if (std::string why = CheckFolderWritable(opt_.prefsDir); !why.empty())
       return Fail("--prefs-dir: " + why);
+    const std::string file = (fs::path(opt_.prefsDir) / "prefs.json").string();
+    struct stat st;
+    if (::stat(file.c_str(), &st) == 0 &&
+        (!S_ISREG(st.st_mode) || ::access(file.c_str(), R_OK | W_OK) != 0))
+      return Fail("--prefs-dir: '" + file + "' is not a preferences file we can read and write");
+  }
   return std::nullopt;
 }
 
@@ -186,8 +193,10 @@ std::optional<int> Startup::OpenPrefs(eng::Prefs& prefs) {
   std::string dir = opt_.prefsDir;
   if (dir.empty() && program_ == kWindow) dir = eng::Prefs::DefaultDir("barong");
   if (dir.empty()) {
-    char tmpl[] = "/tmp/barong-sim-XXXXXX";
-    if (!mkdtemp(tmpl)) return Fail("cannot make a temporary preferences folder (" + Errno() + ")");
+    std::error_code ec;
+    std::string tmpl = (fs::temp_directory_path(ec) / "barong-sim-XXXXXX").string();
+    if (ec || !mkdtemp(tmpl.data()))
+      return Fail("cannot make a temporary preferences folder (" + Errno() + ")");
     dir = tempDir_ = tmpl;
     // A run stopped from outside still removes it.
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, OnStopSignal);

@@ -1,7 +1,11 @@
 #include "platform/headless/script_player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+
+#include "engine/core/text.h"
 
 #include "engine/ui/widgets.h"
 
@@ -30,33 +34,39 @@ bool WidgetCentre(eng::Engine& e, const std::string& name, eng::Vec2& out) {
   return false;
 }
 
-ScriptPlayer::ScriptPlayer(std::vector<InputCommand> commands, double dt)
-    : commands_(std::move(commands)), dt_(dt) {}
+ScriptPlayer::ScriptPlayer(std::vector<InputCommand> commands, double dt, const char* program)
+    : commands_(std::move(commands)), dt_(dt), program_(program) {}
+
+long long ScriptPlayer::DueFrame(double t) const {
+  // Computed in double and capped before the conversion: a time far past any run must not
+  // overflow the frame counter (the start-up refuses such scripts; this keeps the player
+  // safe on its own).
+  const double due = std::ceil(t / dt_ - 1e-9);
+  if (!(due < 9e18)) return std::numeric_limits<long long>::max();
+  return std::max(1LL, static_cast<long long>(due));
+}
 
 void ScriptPlayer::Deliver(eng::Engine& e, long long frame) {
   // Follow-ups scheduled by earlier commands first, so a release precedes a new press.
-  for (auto it = later_.begin(); it != later_.end();) {
-    if (it->frame != frame) {
-      ++it;
-      continue;
-    }
-    switch (it->kind) {
+  // One pass that keeps the rest in order: a million at one instant stay linear.
+  std::erase_if(later_, [&](const Later& l) {
+    if (l.frame != frame) return false;
+    switch (l.kind) {
       case Later::KeyUp:
-        e.input.QueueKey(it->key, false);
+        e.input.QueueKey(l.key, false);
         break;
       case Later::PointerMove:
-        e.input.QueuePointerMove(it->pos);
+        e.input.QueuePointerMove(l.pos);
         break;
       case Later::PointerUp:
-        e.input.QueuePointerUp(it->pos);
+        e.input.QueuePointerUp(l.pos);
         break;
     }
-    it = later_.erase(it);
-  }
+    return true;
+  });
   while (next_ < commands_.size()) {
     const InputCommand& c = commands_[next_];
-    long long due = std::max(1LL, static_cast<long long>(std::ceil(c.t / dt_ - 1e-9)));
-    if (due > frame) break;
+    if (DueFrame(c.t) > frame) break;
     ++next_;
     switch (c.kind) {
       case InputCommand::Kind::Key:
@@ -88,8 +98,8 @@ void ScriptPlayer::Deliver(eng::Engine& e, long long frame) {
       case InputCommand::Kind::Click: {
         eng::Vec2 at;
         if (!WidgetCentre(e, c.arg, at)) {
-          std::fprintf(stderr, "barong-sim: input:%d: no active widget named '%s' at %.3f s\n",
-                       c.line, c.arg.c_str(), c.t);
+          std::fprintf(stderr, "%s: input:%d: no active widget named '%s' at %.3f s\n", program_,
+                       c.line, eng::Printable(c.arg, 60).c_str(), c.t);
           break;
         }
         e.input.QueuePointerDown(at);

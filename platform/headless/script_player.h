@@ -17,11 +17,13 @@ bool WidgetCentre(eng::Engine& e, const std::string& name, eng::Vec2& out);
 
 class ScriptPlayer {
  public:
-  ScriptPlayer(std::vector<InputCommand> commands, double dt);
+  // `program` names who speaks in the messages about the script.
+  ScriptPlayer(std::vector<InputCommand> commands, double dt, const char* program = "barong-sim");
   void Deliver(eng::Engine& e, long long frame);
   bool finished() const { return next_ >= commands_.size() && later_.empty(); }
 
  private:
+  long long DueFrame(double t) const;
   struct Later {
     long long frame;
     enum Kind { KeyUp, PointerMove, PointerUp } kind;
@@ -31,6 +33,7 @@ class ScriptPlayer {
   std::vector<InputCommand> commands_;
   size_t next_ = 0;
   double dt_;
+  const char* program_;
   std::vector<Later> later_;
 };
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -76,7 +78,7 @@ TEST(Prefs, FlushWithNothingChangedDoesNoIO) {
 TEST(Prefs, DamagedFileIsKeptAsideAndTheStoreReadsAsANewPlayer) {
   TempDir d;
   for (const char* junk : {"{\"format\":1,\"values\":{\"gong\":", "\x01\x02garbage", "[]",
-                           "{\"format\":1,\"values\":{\"gong\":{\"t\":\"q\",\"v\":1}}}"}) {
+                           "{\"format\":\"1\",\"values\":{}}"}) {
     {
       std::ofstream out(fs::path(d.path) / "prefs.json");
       out << junk;
@@ -118,4 +120,185 @@ TEST(Prefs, KilledDuringFlushesNeverLeavesAnUnreadableFile) {
       EXPECT_EQ(check.GetFloat("other"), check.GetFloat("counter") * 2.f);
     }
   }
+}
+
+namespace {
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+std::string Entry(const char* type, const std::string& value) {
+  return std::string("{\"t\":\"") + type + "\",\"v\":" + value + "}";
+}
+std::string PrefsFile(const std::string& gong) {
+  return "{\"format\":1,\"values\":{\"story\":" + Entry("i", "1") +
+         ",\"tutorial\":" + Entry("f", "6") + ",\"gong\":" + gong + "}}";
+}
+}  // namespace
+
+// A value that does not fit its type costs that key only: the rest of the player's
+// progress survives, a copy of the file is kept, and nothing is converted out of range.
+TEST(Prefs, ADamagedEntryCostsOnlyItsOwnKey) {
+  TempDir d;
+  const std::string bad[] = {Entry("f", "3.5e38"),
+                             Entry("f", "1e39"),
+                             Entry("f", "-1e300"),
+                             Entry("i", "3e9"),
+                             Entry("i", "3000000000"),
+                             Entry("i", "-3000000000"),
+                             Entry("i", "1e20"),
+                             Entry("i", "2.5"),
+                             Entry("q", "1"),
+                             Entry("f", "\"2\""),
+                             "{\"t\":1,\"v\":2}",
+                             "5",
+                             "null",
+                             "{\"v\":2}"};
+  for (const std::string& gong : bad) {
+    const std::string text = PrefsFile(gong);
+    WriteFile(d.path + "/prefs.json", text);
+    Prefs p;
+    EXPECT_FALSE(p.Open(d.path)) << gong;
+    EXPECT_TRUE(p.saving());
+    EXPECT_FALSE(p.HasKey("gong")) << gong;
+    EXPECT_EQ(p.GetInt("story"), 1) << gong;
+    EXPECT_EQ(p.GetFloat("tutorial"), 6.f) << gong;
+    ASSERT_FALSE(p.damagedCopy().empty()) << gong;
+    EXPECT_EQ(Slurp(p.damagedCopy()), text) << gong;
+    ASSERT_TRUE(p.Flush());
+    Prefs again;
+    EXPECT_TRUE(again.Open(d.path)) << gong;
+    EXPECT_EQ(again.GetInt("story"), 1) << gong;
+    fs::remove(p.damagedCopy());
+  }
+  // The edges of each type are values like any other.
+  WriteFile(d.path + "/prefs.json",
+            PrefsFile(Entry("f", "3.4e38")) + "\n");  // just under the largest float
+  Prefs edge;
+  EXPECT_TRUE(edge.Open(d.path));
+  EXPECT_EQ(edge.GetFloat("gong"), 3.4e38f);
+}
+
+TEST(Prefs, AValueThatIsNotFiniteNeverEntersTheStore) {
+  TempDir d;
+  {
+    Prefs p;
+    p.Open(d.path);
+    p.SetFloat("gong", 3.f);
+    p.SetFloat("gong", std::numeric_limits<float>::infinity());
+    p.SetFloat("story", std::numeric_limits<float>::quiet_NaN());
+    p.SetFloat("tutorial", -std::numeric_limits<float>::infinity());
+    ASSERT_TRUE(p.Flush());
+    EXPECT_EQ(p.GetFloat("gong"), 3.f);
+    EXPECT_FALSE(p.HasKey("story"));
+  }
+  Prefs p;
+  EXPECT_TRUE(p.Open(d.path));  // before: saved as null, and the whole file set aside
+  EXPECT_EQ(p.GetFloat("gong"), 3.f);
+  EXPECT_TRUE(p.damagedCopy().empty());
+}
+
+// Something that is not a readable file where the preferences should be: the game never
+// saves over it and never blocks on it (a FIFO without a writer hung the start before).
+TEST(Prefs, AFileThatCannotBeReadIsNeverOverwritten) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& path);
+    bool (*still)(const std::string& path);
+  } cases[] = {
+      {"a folder", [](const std::string& f) { fs::create_directory(f); },
+       [](const std::string& f) { return fs::is_directory(f); }},
+      {"a FIFO", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); },
+       [](const std::string& f) { return fs::is_fifo(f); }},
+      {"a file over 16 MiB",
+       [](const std::string& f) { WriteFile(f, std::string((16u << 20) + 1, ' ')); },
+       [](const std::string& f) { return fs::file_size(f) == (16u << 20) + 1; }},
+  };
+  for (const auto& c : cases) {
+    TempDir d;
+    const std::string file = d.path + "/prefs.json";
+    c.make(file);
+    Prefs p;
+    EXPECT_FALSE(p.Open(d.path)) << c.what;
+    EXPECT_FALSE(p.saving()) << c.what;
+    p.SetFloat("gong", 2.f);
+    EXPECT_FALSE(p.Flush()) << c.what;
+    EXPECT_EQ(p.GetFloat("gong"), 2.f) << c.what;  // the run goes on in memory
+    EXPECT_TRUE(c.still(file)) << c.what;
+    EXPECT_TRUE(p.damagedCopy().empty()) << c.what;
+  }
+}
+
+TEST(Prefs, DamagedCopiesWithinOneSecondKeepSeparateNames) {
+  TempDir d;
+  std::vector<std::string> copies;
+  for (const char* junk : {"first junk", "second junk", "third junk"}) {
+    WriteFile(d.path + "/prefs.json", junk);
+    Prefs p;
+    p.Open(d.path);
+    ASSERT_FALSE(p.damagedCopy().empty());
+    copies.push_back(p.damagedCopy());
+  }
+  EXPECT_EQ(Slurp(copies[0]), "first junk");
+  EXPECT_EQ(Slurp(copies[1]), "second junk");
+  EXPECT_EQ(Slurp(copies[2]), "third junk");
+}
+
+namespace {
+// Runs `body` in a child that cannot override file permissions (as nobody when the tests
+// run as root, as CI does), so "permission denied" really is denied. Returns its exit code.
+int AsUnprivileged(const std::string& dir, int (*body)(const std::string&)) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+    _exit(body(dir));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+TEST(Prefs, PermissionDeniedLeavesTheFileAndSaysWhatFailed) {
+  TempDir d;
+  const std::string file = d.path + "/prefs.json";
+  using P = fs::perms;
+  // Unreadable: never saved over.
+  WriteFile(file, PrefsFile(Entry("f", "4")));
+  fs::permissions(d.path, P::all);
+  fs::permissions(file, P::owner_write);
+  EXPECT_EQ(AsUnprivileged(d.path,
+                           [](const std::string& dir) {
+                             Prefs p;
+                             const bool opened = p.Open(dir);
+                             p.SetFloat("gong", 9.f);
+                             return !opened && !p.saving() && !p.Flush() ? 0 : 1;
+                           }),
+            0);
+  fs::permissions(file, P::owner_all);
+  EXPECT_EQ(Slurp(file), PrefsFile(Entry("f", "4")));
+
+  // Damaged, in a folder nobody may write: no copy can be kept, the log says so instead
+  // of "kept aside", and the file stays as it is.
+  WriteFile(file, "junk");
+  fs::permissions(file, P::all);
+  fs::permissions(d.path, P::owner_all | P::others_read | P::others_exec);
+  EXPECT_EQ(AsUnprivileged(d.path,
+                           [](const std::string& dir) {
+                             auto log = std::make_shared<eng::MemorySink>();
+                             eng::GetLog().AddSink(log);
+                             Prefs p;
+                             const bool opened = p.Open(dir);
+                             p.SetFloat("gong", 9.f);
+                             p.Flush();
+                             if (opened || p.saving() || !p.damagedCopy().empty()) return 1;
+                             auto says = [&](const char* text) {
+                               for (const auto& l : log->lines())
+                                 if (l.text.find(text) != std::string::npos) return true;
+                               return false;
+                             };
+                             if (says("kept it aside")) return 2;
+                             return says("no copy could be kept aside") ? 0 : 3;
+                           }),
+            0);
+  EXPECT_EQ(Slurp(file), "junk");
 }

@@ -248,21 +248,40 @@ TEST_F(WindowTest, PlaysSixHundredFramesWithoutGlErrors) {
 }
 
 TEST_F(WindowTest, CommandLineFaultsAndMissingDisplay) {
-  const Outcome noDisplay = Barong("--scene 3", dir_, "env -u DISPLAY -u WAYLAND_DISPLAY");
+  // No display: said in one line, and no --pref value was written before finding out.
+  const fs::path prefs = dir_ / "prefs";
+  const Outcome noDisplay =
+      Barong("--scene 3 --pref tutorial=3", dir_, "env -u DISPLAY -u WAYLAND_DISPLAY");
   EXPECT_EQ(noDisplay.code, 3);
   EXPECT_NE(noDisplay.err.find("display"), std::string::npos) << noDisplay.err;
   EXPECT_EQ(std::count(noDisplay.err.begin(), noDisplay.err.end(), '\n'), 1) << noDisplay.err;
+  EXPECT_FALSE(fs::exists(prefs)) << "preferences written without a window";
+
+  fs::create_directory(dir_ / "folder");
+  const std::string shot = (dir_ / "shot.png").string();
   const struct {
-    const char* args;
-    const char* says;
-  } bad[] = {{"--scene 99", "not in the scene table"},
-             {"--screenshot x.png", "--at-frame"},
-             {"--pref tutorial", "KEY=VALUE"},
-             {"--frobnicate", "unknown option"}};
+    std::string args, says;
+  } bad[] = {
+      {"--scene 99", "not in the scene table"},
+      {"--screenshot x.png", "--at-frame"},
+      {"--pref tutorial", "KEY=VALUE"},
+      {"--frobnicate", "unknown option"},
+      {"--size 540x960junk", "--size: '540x960junk' is not WxH"},
+      {"--scene 4294967299", "--scene: '4294967299' is not a whole number"},
+      {"--input '" + (dir_ / "folder").string() + "'", "it is a folder"},
+      {"--pref \"$(printf '\\377=1')\"", "is not plain UTF-8 text"},
+      {"--screenshot '" + (dir_ / "nowhere" / "x.png").string() + "' --at-frame 5",
+       "there is no folder"},
+      {"--screenshot '" + shot + "' --at-frame 20 --frames 10", "beyond the run's 10 frames"},
+      {"--dt 0", "--dt: '0' is not a number above 0"}};
   for (const auto& c : bad) {
-    const Outcome r = Barong(c.args, dir_);
+    const Outcome r = Barong(c.args + " --pref tutorial=3", dir_);  // in dir_/prefs
     EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_EQ(r.err.rfind("barong: ", 0), 0u) << c.args << ": " << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+    EXPECT_FALSE(fs::exists(shot)) << c.args;
+    EXPECT_FALSE(fs::exists(prefs)) << c.args;
   }
 }
 

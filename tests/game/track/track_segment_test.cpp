@@ -182,9 +182,15 @@ struct GongCase {
 
 TEST(TrackSegmentTest, GongPieceTakesACoinsPlaceWhenTheAngerRunsLow) {
   const GongCase cases[] = {
-      {"anger 29", 29, true, 3, 3},        {"anger 34: coins only", 34, true, 3, -1},
-      {"no saved count", 10, false, 0, 0}, {"saved 5.7", 10, true, 5.7f, 5},
-      {"saved 6", 10, true, 6, -2},        {"saved 7", 10, true, 7, -2},
+      {"anger 29", 29, true, 3, 3},
+      {"anger 34: coins only", 34, true, 3, -1},
+      {"no saved count", 10, false, 0, 0},
+      {"saved 5.7", 10, true, 5.7f, 5},
+      {"saved 6", 10, true, 6, -2},
+      {"saved 7", 10, true, 7, -2},
+      // Damaged counts: no float-to-int conversion out of range.
+      {"saved -3e38", 10, true, -3e38f, 0},
+      {"saved -0.5", 10, true, -0.5f, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
