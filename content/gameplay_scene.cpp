@@ -3,6 +3,8 @@
 #include "content/art/library.h"
 #include "content/hero_content.h"
 #include "content/hud_content.h"
+#include "content/menus/prepare.h"
+#include "content/menus/village.h"
 #include "content/track_content.h"
 #include "game/core/game_manager.h"
 
@@ -11,6 +13,13 @@ namespace content {
 eng::SceneDef GameplayScene() {
   eng::SceneDef def;
   def.name = "Gameplay";
+  def.prepare = PrepareSteps(
+      {{"barong", "celuluk", "villager", "coin",   "barricade",  "low_wall", "high_gate", "missile",
+        "bullet", "road",    "ground",   "penjor", "split_gate", "shrine",   "tree",      "gong_0",
+        "gong_1", "gong_2",  "gong_3",   "gong_4", "gong_5",     "gong_6"},
+       {"shield_green", "shield_blue", "life", "panel", "button", "gong_0", "gong_1", "gong_2",
+        "gong_3", "gong_4", "gong_5", "gong_6"},
+       {"coin", "gong", "hit", "jump", "slide", "saved", "click", "boss_cry", "music"}});
   def.build = [] {
     auto& e = eng::Eng();
     auto gm = e.NewObject("GameManager");
@@ -19,14 +28,7 @@ eng::SceneDef GameplayScene() {
     eng::ObjectRef hero = BuildHero();
     BuildCamera(hero);
     BuildHud(streamer);
-    // The street's gamelan, under the music group so the volume settings reach it.
-    auto music = e.NewObject("GameMusic");
-    auto& src = music->AddComponent<eng::AudioSource>();
-    src.clip = sounds::GetClip("music");
-    src.loop = true;
-    src.outputGroup = "Music";
-    src.volume = 0.6f;
-    src.playOnAwake = true;
+    BuildMusic("GameMusic", 0.6f);
   };
   return def;
 }

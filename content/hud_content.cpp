@@ -4,6 +4,8 @@
 
 #include "content/art/library.h"
 #include "content/hud/hud_texts.h"
+#include "content/menus/kit.h"
+#include "content/menus/settings_panel.h"
 #include "engine/ui/build.h"
 #include "game/track/tiles_move.h"
 #include "game/ui/ui_manager.h"
@@ -22,48 +24,10 @@ using eng::ui::Span;
 using game::UIManager;
 namespace T = hud_texts;
 
-// Temple colours: gold leaf, lacquer red, banyan green, palm-leaf cream.
-const Color kGold = Color::RGBA8(232, 178, 48);
-const Color kGoldLight = Color::RGBA8(252, 222, 128);
-const Color kRed = Color::RGBA8(168, 30, 28);
-const Color kRedDark = Color::RGBA8(104, 16, 18);
-const Color kGreen = Color::RGBA8(22, 96, 58);
-const Color kGreenDark = Color::RGBA8(10, 54, 34);
-const Color kCream = Color::RGBA8(255, 244, 218);
-const Color kInk = Color::RGBA8(48, 24, 10);
-const Color kDim = Color(0.f, 0.f, 0.f, 0.62f);
+// The menus' kit: colours, cards, bound buttons, rows of buttons, labels.
+using namespace kit;
 
 eng::SpriteRef Sprite(const char* name) { return art::GetSprite(name); }
-
-// A framed card: gold rim, then the face colour, so panels read as lacquered boards.
-ObjectRef Card(ObjectRef parent, const std::string& name, const eng::ui::Place& place, Color face) {
-  ObjectRef card = eng::ui::MakePanel(parent, name, place);
-  // Children keep "Panel" out of their names: only real panels carry it.
-  eng::ui::MakeImage(card, "Rim", Fill(), kGold, Sprite("panel"));
-  eng::ui::MakeImage(card, "Face", Fill(12, 12, 12, 12), face, Sprite("panel"));
-  return card;
-}
-
-template <class F>
-Ref<eng::Button> Button(ObjectRef parent, const std::string& name, const eng::ui::Place& place,
-                        const std::string& label, const UIManager& ui, F op, Color color = kGold,
-                        float fontSize = 52, Color labelColor = kInk) {
-  auto b = eng::ui::MakeButton(parent, name, place, label, color, Sprite("button"), fontSize,
-                               labelColor);
-  b->onClick.push_back(eng::Bind(ui, op));
-  return b;
-}
-
-// A column of buttons from the top of a card down.
-eng::ui::Place Row(int i, float top = -300, float height = 120, float width = 560) {
-  return Box({0.5f, 1.f}, {width, height}, {0.f, top - static_cast<float>(i) * (height + 30)});
-}
-
-Ref<eng::Text> Label(ObjectRef parent, const std::string& name, const eng::ui::Place& place,
-                     const std::string& text, float size, Color color,
-                     eng::Text::Align align = eng::Text::Align::Center) {
-  return eng::ui::MakeLabel(parent, name, place, text, size, color, align);
-}
 
 void BuildInGame(UIManager& ui, ObjectRef canvas) {
   ObjectRef inGame = eng::ui::MakePanel(canvas, "InGamePanel", Fill());
@@ -285,19 +249,6 @@ void BuildInfo(UIManager& ui, ObjectRef canvas) {
   info->SetActive(false);
 }
 
-void BuildSettings(UIManager& ui, ObjectRef canvas) {
-  ObjectRef settings = eng::ui::MakePanel(canvas, "SettingsPanel", Fill());
-  ui.SettingsPanel = settings;
-  eng::ui::MakeImage(settings, "SettingsShade", Fill(), kDim);
-  ObjectRef card = Card(settings, "SettingsCard", Box({0.5f, 0.5f}, {860, 900}), kGreen);
-  Label(card, "SettingsTitle", Box({0.5f, 1}, {760, 140}, {0, -120}), T::kSettings, 84, kGoldLight);
-  Label(card, "SettingsNote", Box({0.5f, 0.5f}, {760, 200}), T::kSettingsSoon, 44, kCream);
-  // Until the audio settings arrive, a plain binding that hides the panel again.
-  Button(
-      card, "BtnCloseSettings", Box({0.5f, 0}, {440, 120}, {0, 120}), T::kClose, ui,
-      [](UIManager& u) { u.SettingsPanel->SetActive(false); }, kGold);
-}
-
 }  // namespace
 
 eng::ObjectRef BuildHud(eng::ObjectRef streamer) {
@@ -320,7 +271,8 @@ eng::ObjectRef BuildHud(eng::ObjectRef streamer) {
   BuildGameOver(ui, canvas);
   BuildWin(ui, canvas);
   BuildInfo(ui, canvas);
-  BuildSettings(ui, canvas);
+  // The same audio panel as the main menu's; a data reset has no place in a run.
+  ui.SettingsPanel = BuildSettingsPanel(canvas, "SettingsPanel", false);
   return canvas;
 }
 

@@ -29,7 +29,6 @@ eng::ObjectRef BuildTrack() {
   track::BuildRoadBehind();
   track::BuildMagnet();
   track::BuildInvicibility();
-  track::BuildCaptiveVillager();
   return streamer;
 }
 

@@ -14,14 +14,12 @@ namespace {
 
 constexpr uint32_t kObstacleMask = 1u << 10;
 
-// Buttons that move the game on, in the order a player would press them.
-constexpr std::array<const char*, 7> kForwardButtons = {"btnClosePanelInfo",
-                                                        "BtnClosePanelInfo",
-                                                        "BtnNextPercakapanCeluluk",
-                                                        "BtnPlayGame",
-                                                        "BtnPlay",
-                                                        "BtnNext",
-                                                        "BtnSkip"};
+// Buttons that move the game on, in the order a player would press them: the end of
+// the story before its page-turner, which covers the whole screen beneath it.
+constexpr std::array<const char*, 9> kForwardButtons = {
+    "btnClosePanelInfo", "BtnClosePanelInfo", "BtnNextPercakapanCeluluk",
+    "BtnToGamePlay",     "BtnTapToNext",      "BtnPlayGame",
+    "BtnPlay",           "BtnNext",           "BtnSkip"};
 
 bool Blocked(float x, float y, float zFrom, float zTo) {
   auto& ph = eng::Physics::Get();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/audio.h"
 #include "engine/ui/widgets.h"
 #include "game/boss/celuluk.h"
 #include "game/core/game_manager.h"
@@ -102,6 +103,12 @@ ordered_json TraceLine(eng::Engine& e, long long frame, double t) {
   for (bool persistent : {false, true})
     for (auto& r : e.SceneRoots(persistent)) CollectPanels(e, *r.get(), panels);
   j["panels"] = panels;
+  ordered_json mixer;
+  for (const char* p : {"MasterVolume", "MusicVolume", "MasterSFXVolume"}) {
+    float db = 0;
+    mixer[p] = eng::AudioMixer::Get().GetFloat(p, db) ? ordered_json(db) : ordered_json(nullptr);
+  }
+  j["mixer"] = mixer;
   return j;
 }
 

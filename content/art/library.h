@@ -9,13 +9,13 @@
 
 namespace content::art {
 
-// Meshes: "barong", "celuluk", "villager", "coin", "gong_0".."gong_6", "barricade",
+// Meshes: "barong", "barong_ket", "celuluk", "villager", "coin", "gong_0".."gong_6", "barricade",
 // "low_wall" (jump over), "high_gate" (slide under), "missile", "bullet", "road",
 // "ground", "penjor", "split_gate", "shrine", "tree", "cube", "sphere".
 eng::MeshRef GetMesh(const std::string& name);
 
-// Sprites: "shield_green", "shield_blue", "life", "gong_0".."gong_6", "panel",
-// "button", "slider_fill", "white".
+// Sprites: "shield_green", "shield_blue", "life", "gong_0".."gong_6", "warga",
+// "celuluk", "panel", "button", "slider_fill", "white".
 eng::SpriteRef GetSprite(const std::string& name);
 
 }  // namespace content::art

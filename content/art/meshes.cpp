@@ -128,6 +128,25 @@ eng::MeshRef Barong() {
   return b.Build("barong");
 }
 
+// Barong Ket, the lion Barong: the same sacred beast in a golden-brown coat with a
+// darker lacquered face, so the two stand apart in the character carousel.
+eng::MeshRef BarongKet() {
+  auto m = std::make_shared<eng::Mesh>(*Barong());
+  m->name = "barong_ket";
+  auto same = [](Color a, Color b) {
+    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 1e-3f;
+  };
+  for (Color& c : m->colors) {
+    if (same(c, kRed))
+      c = kBronze;
+    else if (same(c, kDeepRed))
+      c = kDarkBronze;
+    else if (same(c, kWhite))
+      c = kHair;
+  }
+  return m;
+}
+
 // A villager in temple clothes: white shirt and headcloth, a bright kamen with a gold hem,
 // a yellow sash and overcloth, a frangipani behind the ear. About 1.55 tall.
 eng::MeshRef Villager() {
@@ -492,6 +511,7 @@ const std::map<std::string, std::function<eng::MeshRef()>>& Makers() {
   static const std::map<std::string, std::function<eng::MeshRef()>> makers = [] {
     std::map<std::string, std::function<eng::MeshRef()>> m{
         {"barong", Barong},
+        {"barong_ket", BarongKet},
         {"villager", Villager},
         {"coin", Coin},
         {"barricade", Barricade},

@@ -209,6 +209,9 @@ eng::SpriteRef Make(const std::string& name) {
     // Barong's mask, seen from the front: his head above the shoulders.
     return Portrait(name, GetMesh("barong"), eng::Quat::Euler(0, 180, 0), 96, 0.75f);
   }
+  if (name == "warga") return Portrait(name, GetMesh("villager"), eng::Quat::Euler(0, 160, 0), 128);
+  if (name == "celuluk")
+    return Portrait(name, GetMesh("celuluk"), eng::Quat::Euler(0, 180, 0), 128);
   if (name.size() == 6 && name.rfind("gong_", 0) == 0 && name[5] >= '0' && name[5] <= '6')
     return Portrait(name, GetMesh(name), eng::Quat::Euler(15, 160, 0), 128);
   if (name != "white")

@@ -56,6 +56,5 @@ inline constexpr const char* kBantuan2Text =
     "atas untuk melompatinya. Lalu ia menyerbu mendekat: saat ia dekat, geser ke atas untuk "
     "menyerangnya. Lima serangan akan mengalahkannya!";
 inline constexpr const char* kGamelanTitle = "Gamelan";
-inline constexpr const char* kSettingsSoon = "Pengaturan suara segera hadir.";
 
 }  // namespace content::hud_texts

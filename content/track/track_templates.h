@@ -43,6 +43,8 @@ eng::ObjectRef BuildHeroGround();
 eng::ObjectRef BuildRoadBehind();
 eng::ObjectRef BuildMagnet();
 eng::ObjectRef BuildInvicibility();
-eng::ObjectRef BuildCaptiveVillager();
+// A cheering villager, struck grey when the demon (tag "Enemy") touches its trigger.
+eng::ObjectRef BuildVillageResident(const char* name, eng::Vec3 at, float turnY, float size = 1.f,
+                                    float reach = 0.f);
 
 }  // namespace content::track

@@ -1,5 +1,5 @@
-// Villagers ("warga"): the ones the hero saves along the track, and the one standing
-// where the demon arrives.
+// Villagers ("warga"): the ones the hero saves along the track, and the village's
+// residents that the demon strikes as he comes.
 #include <memory>
 
 #include "content/art/library.h"
@@ -91,19 +91,20 @@ std::vector<eng::ObjectRef> BuildVillagers() {
   return out;
 }
 
-// A villager at the roadside 30 units ahead, where the boss comes from (it is copied
-// in at z 40 and its first charge runs down the middle lane to z 2.6). The trigger
-// reaches from the roadside over the middle lane, so the demon brushes it on that
-// first charge and strikes it; the hero never gets that far, so it stays saved all run.
-eng::ObjectRef BuildCaptiveVillager() {
-  VillagerParts v = MakeVillager(true, "WargaCaptive", 1.0f);
-  v.root->SetPosition({2.8f, 0, 30});
-  v.root->GetChild(0)->SetLocalRotation(eng::Quat::Euler(0, 180, 0));  // faces the hero
-  // The body's capsule stays; a wide box adds the reach over the lanes.
-  auto& reach = v.root->AddComponent<eng::BoxCollider>();
-  reach.isTrigger = true;
-  reach.center = {-1.6f, 1.0f, 0};
-  reach.size = {4.4f, 2.0f, 1.0f};
+// A villager of the feast, cheering, until the demon touches it: then it is struck
+// grey. Its trigger reaches `reach` units to each side of it, so a demon passing along
+// the street brushes it.
+eng::ObjectRef BuildVillageResident(const char* name, eng::Vec3 at, float turnY, float size,
+                                    float reach) {
+  VillagerParts v = MakeVillager(true, name, size);
+  v.root->SetPosition(at);
+  v.root->GetChild(0)->SetLocalRotation(eng::Quat::Euler(0, turnY, 0));
+  if (reach > 0) {
+    auto& box = v.root->AddComponent<eng::BoxCollider>();
+    box.isTrigger = true;
+    box.center = {0, 1.0f, 0};
+    box.size = {2.f * reach, 2.0f, 1.0f};
+  }
   v.rescue->SetActive(false);
   auto& w = v.root->AddComponent<game::WargaController>();
   w.peopleRenderer = v.body;

@@ -68,10 +68,11 @@ void Engine::ActivatePendingScene() {
   if (!pendingAsync_) return;
   auto op = pendingAsync_;
   SceneDef& def = scenes_[op->index_];
-  size_t total = def.prepare.size() + 1;
   if (op->step_ < def.prepare.size()) {
     def.prepare[op->step_++]();
-    op->progress_ = static_cast<float>(op->step_) / static_cast<float>(total);
+    // Preparation fills 0 to 0.9; what is left is the switch itself, so 0.9 reads as
+    // "ready" (loading screens show a full bar from there).
+    op->progress_ = 0.9f * static_cast<float>(op->step_) / static_cast<float>(def.prepare.size());
     return;
   }
   pendingAsync_.reset();

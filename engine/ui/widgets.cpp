@@ -109,13 +109,17 @@ void Slider::set_maxValue(float v) {
 
 void Slider::set_value(float v) { Apply(v); }
 
-void Slider::Apply(float v) {
+void Slider::SetValueWithoutNotify(float v) { value_ = Clamped(v); }
+
+float Slider::Clamped(float v) const {
   // Clamped as min first, then max: an inverted range (min above max) settles on one end
   // without undefined behaviour. NaN reads as the minimum.
-  if (std::isnan(v) || v < min_)
-    v = min_;
-  else if (v > max_)
-    v = max_;
+  if (std::isnan(v) || v < min_) return min_;
+  return v > max_ ? max_ : v;
+}
+
+void Slider::Apply(float v) {
+  v = Clamped(v);
   if (v == value_) return;
   value_ = v;
   if (notifying_) {

@@ -106,6 +106,8 @@ class Slider : public Component {
   void set_minValue(float v);
   void set_maxValue(float v);
   void set_value(float v);   // clamped to the range; listeners hear a change
+  // Clamped as set_value, heard by nobody: a panel showing what is saved.
+  void SetValueWithoutNotify(float v);
   bool interactable = true;  // the player may drag it
   std::vector<FloatListener> onValueChanged;
   Color fillColor{1, 1, 1, 1};
@@ -113,6 +115,7 @@ class Slider : public Component {
 
  private:
   void Apply(float v);
+  float Clamped(float v) const;
   float min_ = 0, max_ = 1, value_ = 0;
   bool notifying_ = false;  // listeners are being called; a nested change waits its turn
   bool changedAgain_ = false;

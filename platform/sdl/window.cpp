@@ -21,16 +21,21 @@ bool TryContext(SDL_Window* w, bool es, bool debug, SDL_GLContext& out) {
 
 bool MapKey(SDL_Keycode k, eng::Key& out) {
   switch (k) {
+    // The arrows steer as the letters do: the game reads A, D, W and S.
     case SDLK_a:
+    case SDLK_LEFT:
       out = eng::Key::A;
       return true;
     case SDLK_d:
+    case SDLK_RIGHT:
       out = eng::Key::D;
       return true;
     case SDLK_w:
+    case SDLK_UP:
       out = eng::Key::W;
       return true;
     case SDLK_s:
+    case SDLK_DOWN:
       out = eng::Key::S;
       return true;
     case SDLK_ESCAPE:
@@ -45,18 +50,6 @@ bool MapKey(SDL_Keycode k, eng::Key& out) {
       return true;
     case SDLK_AC_BACK:
       out = eng::Key::Back;
-      return true;
-    case SDLK_LEFT:
-      out = eng::Key::Left;
-      return true;
-    case SDLK_RIGHT:
-      out = eng::Key::Right;
-      return true;
-    case SDLK_UP:
-      out = eng::Key::Up;
-      return true;
-    case SDLK_DOWN:
-      out = eng::Key::Down;
       return true;
     default:
       out = eng::Key::Other;

@@ -1,0 +1,58 @@
+#include "game/scenes/main_menu_manager.h"
+
+#include "game/core/player_data.h"
+#include "game/scenes/loading.h"
+
+namespace game {
+
+bool MainMenuManager::WriteFirstRunDefaults() {
+  const std::string* tested[] = {&PlayerData::key_story,       &PlayerData::key_gong,
+                                 &PlayerData::key_Tutorial,    &PlayerData::key_masterVolume,
+                                 &PlayerData::key_musicVolume, &PlayerData::key_masterSFXVolume};
+  bool missing = false;
+  for (const std::string* k : tested) {
+    if (!eng::Store().HasKey(*k)) {
+      missing = true;
+      break;
+    }
+  }
+  if (!missing) return false;
+  // One key gone means the file cannot be trusted: every value starts over together.
+  const std::pair<const std::string*, float> defaults[] = {{&PlayerData::key_gong, 0.f},
+                                                           {&PlayerData::key_Tutorial, 0.f},
+                                                           {&PlayerData::key_masterVolume, 1.f},
+                                                           {&PlayerData::key_musicVolume, 1.f},
+                                                           {&PlayerData::key_masterSFXVolume, 1.f},
+                                                           {&PlayerData::key_story, 0.f}};
+  for (const auto& [key, value] : defaults) PlayerData::Save(*key, value);
+  return true;
+}
+
+void MainMenuManager::Awake() {
+  loadingPanel->SetActive(false);
+  WriteFirstRunDefaults();
+}
+
+void MainMenuManager::Load(int index) {
+  StartLoading(*this, loading_, index, LoadingView{loadingPanel, false, slider, progressValue});
+}
+
+void MainMenuManager::PlayGame() {
+  Load(eng::Store().GetInt(PlayerData::key_story) != 0 ? 3 : sceneIndex);
+}
+
+void MainMenuManager::Settings() { SettingUI->SetActive(true); }
+
+void MainMenuManager::About() { Load(4); }
+
+void MainMenuManager::Quit() { confirmPanel->SetActive(true); }
+
+void MainMenuManager::Cancel() { confirmPanel->SetActive(false); }
+
+void MainMenuManager::Exit() { eng::Eng().Quit(); }
+
+void MainMenuManager::Characters() { characterPanel->SetActive(true); }
+
+void MainMenuManager::CloseCharacters() { characterPanel->SetActive(false); }
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+// The audio applier: lives across every scene load and sets the saved volumes on the
+// mixer once per run.
+#include "engine/core/engine.h"
+#include "game/scenes/audio_levels.h"
+
+namespace game {
+
+class MusicPlayer : public eng::Component {
+  ENG_COMPONENT(MusicPlayer)
+ public:
+  static constexpr float k_MinVolume = AudioLevels::k_MinVolume;
+  static constexpr const char* k_MasterVolumeFloatName = "MasterVolume";
+  static constexpr const char* k_MusicVolumeFloatName = "MusicVolume";
+  static constexpr const char* k_MasterSFXVolumeFloatName = "MasterSFXVolume";
+
+  float m_MasterVolume = 0;
+  float m_MusicVolume = 0;
+  float m_MasterSFXVolume = 0;
+
+  void Awake() override;
+  void Start() override;
+};
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+// The story before the first run: six lines, the camera through the village, the
+// Celuluk's appearance and glide, the villagers' plea, and the way into the game.
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/ui/widgets.h"
+
+namespace game {
+
+class StoryManager : public eng::Component {
+  ENG_COMPONENT(StoryManager)
+ public:
+  static const char* const kLines[6];
+
+  eng::Ref<eng::Animator> cameraAnim;
+  eng::Ref<eng::Animator> celulukAnimFirst;
+  eng::ObjectRef celuluk;
+  eng::ObjectRef cameraTransform;
+  eng::ObjectRef storyPanel;
+  eng::ObjectRef loadingGameplayPanel;
+  eng::ObjectRef endStoryPanel;
+  eng::Ref<eng::Slider> slider;
+  eng::Ref<eng::Text> progressValue;
+  eng::ObjectRef pendudukImg;
+  eng::Ref<eng::Text> storyText;
+  int32_t indexStory = 0;
+  std::string storyTxt;
+  float speedMove = 0;
+
+  void Start() override;
+  void Update() override;
+
+  void TapToNext();
+  void ToGamePlay();
+
+ private:
+  bool loading_ = false;
+};
+
+}  // namespace game
