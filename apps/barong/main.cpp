@@ -70,16 +70,10 @@ int Run(int argc, char** argv) {
       if (engine->HasScene(i)) std::printf("%d\n", i);
     return 0;
   }
-  int scene = -1;
-  if (opt.scene) {
-    if (!engine->HasScene(*opt.scene))
-      return startup.Fail("scene " + std::to_string(*opt.scene) + " is not in the scene table");
-    scene = *opt.scene;
-  } else {
-    for (int i = 0; i < 64 && scene < 0; ++i)
-      if (engine->HasScene(i)) scene = i;
-    if (scene < 0) return startup.Fail("the scene table is empty");
-  }
+  // The splash screen, as a player meets the game, unless asked otherwise.
+  const int scene = opt.scene.value_or(0);
+  if (!engine->HasScene(scene))
+    return startup.Fail("scene " + std::to_string(scene) + " is not in the scene table");
 
   const bool offline = !opt.screenshot.empty() || opt.benchFrames > 0;
   sdlgl::WindowOptions wo;

@@ -53,12 +53,8 @@ eng::SceneDef CreditsScene() {
                  heading ? 64 : 46, heading ? kit::kGoldLight : kit::kCream);
       ++i;
     }
-    auto anim = std::make_shared<eng::AnimatorController>();
-    anim->name = "Credits";
-    anim->states = {CreditRollState()};
-    anim->defaultState = anim->states[0].name;
     auto& roller = canvas->AddComponent<eng::Animator>();
-    roller.controller = anim;
+    roller.controller = OneState("Credits", CreditRollState(kLine * static_cast<float>(i - 1)));
     credit.creditAnim = eng::Ref<eng::Animator>(&roller);
 
     credit.btnHome = kit::Button(

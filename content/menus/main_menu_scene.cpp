@@ -1,12 +1,14 @@
 // Build index 1: the menu over the village street on the feast day, Barong standing in
 // the road with the other Barong beside him for the character carousel.
+#include "content/menus/character_name.h"
 #include "content/menus/kit.h"
-#include "content/menus/menu_figures.h"
 #include "content/menus/menu_scenes.h"
 #include "content/menus/menu_texts.h"
 #include "content/menus/prepare.h"
 #include "content/menus/settings_panel.h"
+#include "content/menus/story_clips.h"
 #include "content/menus/village.h"
+#include "engine/anim/animator.h"
 #include "engine/render/render.h"
 #include "game/scenes/main_menu_manager.h"
 #include "game/scenes/select_characters.h"
@@ -90,7 +92,7 @@ void BuildMenuCanvas(SelectCharacters& carousel) {
              70, kit::kCream);
 
   ObjectRef buttons =
-      eng::ui::MakePanel(canvas, "MenuButtons", Box({0.5f, 0}, {640, 800}, {0, 460}));
+      eng::ui::MakePanel(canvas, "MenuButtons", Box({0.5f, 0}, {640, 700}, {0, 400}));
   const struct {
     const char* name;
     const char* label;
@@ -104,7 +106,7 @@ void BuildMenuCanvas(SelectCharacters& carousel) {
   for (const auto& r : rows) {
     auto op = r.op;
     kit::Button(
-        buttons, r.name, kit::Row(i, -70, 120, 600), r.label, menu,
+        buttons, r.name, kit::Row(i, -60, 105, 560), r.label, menu,
         [op](MainMenuManager& m) { (m.*op)(); }, i == 0 ? kit::kGoldLight : kit::kGold,
         i == 0 ? 64 : 52);
     ++i;
@@ -135,10 +137,8 @@ eng::SceneDef MainMenuScene() {
     village.residents = {{-2.0f, 6, 150}, {1.9f, 9, 210},   {-1.6f, 15, 170},
                          {2.2f, 20, 200}, {-2.3f, 27, 160}, {1.5f, 33, 190}};
     BuildVillage(village);
-    ObjectRef cam = BuildSceneCamera({0, 1.45f, -3.6f}, {6, 0, 0}, village.sky);
-    auto& drift = cam->AddComponent<CameraDrift>();
-    drift.base = {0, 1.45f, -3.6f};
-    drift.target = {0, 0.95f, 1.5f};
+    ObjectRef cam = BuildSceneCamera(MenuCameraStart(), {17, 0, 0}, village.sky);
+    cam->AddComponent<eng::Animator>().controller = OneState("MenuCamera", MenuCameraState());
     BuildMenuCanvas(BuildCarousel());
 
     BuildMusic("MenuMusic", 0.5f);

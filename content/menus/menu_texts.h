@@ -42,7 +42,7 @@ inline constexpr const char* kCredits[] = {
     "Dibuat dengan",
     "C++20",
     "SDL2 dan OpenGL ES 3",
-    "nlohmann/json",
+    "nlohmann/json dan CLI11",
     "stb_image_write",
     "Huruf DejaVu Sans",
     "",

@@ -27,15 +27,6 @@ namespace T = menu_texts;
 // Where the demon rises; he glides on to z 155 at 20 a second.
 constexpr eng::Vec3 kCelulukStart{0, 0, 62};
 
-std::shared_ptr<const eng::AnimatorController> OneState(const char* controller,
-                                                        eng::AnimState state) {
-  auto c = std::make_shared<eng::AnimatorController>();
-  c->name = controller;
-  c->defaultState = state.name;
-  c->states = {std::move(state)};
-  return c;
-}
-
 ObjectRef BuildCeluluk() {
   ObjectRef c = eng::Eng().NewObject("Celuluk");
   c->tag = "Enemy";

@@ -1,0 +1,12 @@
+#include "content/menus/character_name.h"
+
+namespace content {
+
+void CharacterNameLabel::Update() {
+  game::SelectCharacters& c = *carousel;
+  const int i = c.indexCharacter - 1;
+  if (i >= 0 && i < static_cast<int>(c.characters.size()))
+    c.CharacterName->text = c.characters[static_cast<size_t>(i)].name;
+}
+
+}  // namespace content
