@@ -1,5 +1,6 @@
 #include "content/gameplay_scene.h"
 
+#include "content/ads_content.h"
 #include "content/art/library.h"
 #include "content/hero_content.h"
 #include "content/hud_content.h"
@@ -28,6 +29,7 @@ eng::SceneDef GameplayScene() {
     eng::ObjectRef hero = BuildHero();
     BuildCamera(hero);
     BuildHud(streamer);
+    EnsureAds();
     BuildMusic("GameMusic", 0.6f);
   };
   return def;

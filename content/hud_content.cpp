@@ -7,6 +7,7 @@
 #include "content/menus/kit.h"
 #include "content/menus/settings_panel.h"
 #include "engine/ui/build.h"
+#include "game/ads/rewarded_ad_controller.h"
 #include "game/track/tiles_move.h"
 #include "game/ui/ui_manager.h"
 
@@ -170,10 +171,11 @@ void BuildGameOver(UIManager& ui, ObjectRef canvas) {
   ui.peopleSave_GO = total(0, T::kSavedVillagers, "peopleSave_GO");
   ui.distance_GO = total(1, T::kDistance, "distance_GO");
   ui.powerUp_GO = total(2, T::kCoins, "powerUp_GO");
-  // The rewarded continue is wired by the ads issue; until then it shows greyed out.
+  // The rewarded continue: greyed until an advertisement is loaded.
   auto cont = eng::ui::MakeButton(over, "BtnContinue", Row(0, -640, 120, 680), T::kContinueAd,
-                                  Color(0.55f, 0.55f, 0.5f, 1), Sprite("button"), 46, kInk);
+                                  kGoldLight, Sprite("button"), 46, kInk);
   cont->interactable = false;
+  cont->gameObject()->AddComponent<game::ShowAdButton>();
   Button(over, "BtnRetry", Row(1, -640), T::kRetry, ui, [](UIManager& u) { u.Retry(); });
   Button(over, "BtnHome", Row(2, -640), T::kHome, ui, [](UIManager& u) { u.Home(); });
   Button(over, "BtnMainMenu", Row(3, -640), T::kMainMenu, ui, [](UIManager& u) { u.MainMenu(); });
