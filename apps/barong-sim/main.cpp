@@ -12,6 +12,7 @@
 #include "apps/barong-sim/testing_aids.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"
+#include "platform/app/ad_network.h"
 #include "platform/app/startup.h"
 #include "platform/headless/script_player.h"
 
@@ -49,6 +50,7 @@ int Run(int argc, char** argv) {
   std::unique_ptr<headless::Autoplay> autoplay;
   if (opt.autoplay) autoplay = std::make_unique<headless::Autoplay>();
 
+  app::InstallAdNetwork(opt, true);
   engine.LoadSceneNow(scene);
   headless::TestingAids aids(opt.startDistance, opt.lives);
   aids.Apply();

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/ui/widgets.h"
+#include "game/ads/rewarded_ad_controller.h"
 #include "game/boss/celuluk.h"
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
@@ -59,6 +60,18 @@ static void CollectPanels(eng::Engine& e, const eng::Object& o, ordered_json& ou
     if (eng::Object* c = e.LookupObject(ch)) CollectPanels(e, *c, out);
 }
 
+// The rewarded advertisement: its state, the seconds until a failed load is tried
+// again, and whether its card is on screen.
+static ordered_json AdJson(eng::Engine& e) {
+  ordered_json j;
+  auto ads = game::RewardedAdController::instance;
+  j["state"] = ads ? ordered_json(game::AdStatusName(ads->status())) : ordered_json(nullptr);
+  const double retry = ads ? ads->retryIn() : -1;
+  j["retryIn"] = retry >= 0 ? ordered_json(retry) : ordered_json(nullptr);
+  j["card"] = static_cast<bool>(e.Find("AdOverlay"));
+  return j;
+}
+
 ordered_json TraceLine(eng::Engine& e, long long frame, double t) {
   ordered_json j;
   j["frame"] = frame;
@@ -109,6 +122,7 @@ ordered_json TraceLine(eng::Engine& e, long long frame, double t) {
     mixer[p] = eng::AudioMixer::Get().GetFloat(p, db) ? ordered_json(db) : ordered_json(nullptr);
   }
   j["mixer"] = mixer;
+  j["ad"] = AdJson(e);
   return j;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "game/core/game_manager.h"
+#include "platform/app/ad_network.h"
 #include "platform/app/startup.h"
 #include "platform/headless/script_player.h"
 #include "platform/sdl/audio_device.h"
@@ -110,10 +111,11 @@ int Run(int argc, char** argv) {
 
   engine->input.SetScreenSize(
       {static_cast<float>(window->drawableWidth()), static_cast<float>(window->drawableHeight())});
-  engine->LoadSceneNow(scene);
-
   // Captures default to a fixed step so frame N is the same picture on any machine.
   const double fixedDt = opt.dt ? *opt.dt : (!opt.screenshot.empty() ? 1.0 / 60.0 : 0.0);
+  app::InstallAdNetwork(opt, fixedDt > 0);
+  engine->LoadSceneNow(scene);
+
   headless::ScriptPlayer script(startup.TakeCommands(), startup.scriptDt(), "barong");
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();

@@ -5,6 +5,7 @@
 #include "engine/audio/audio.h"
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
+#include "game/player/player_move.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -226,6 +227,9 @@ bool ContinueLostRun() {
   // Resuming adds one life only when none is left: from below zero it would add one and
   // die again on the next frame.
   ItemManager::PlayerHealth = std::max(ItemManager::PlayerHealth, 0);
+  // The shield and stun of the hit that ended the run would cut the new shield short
+  // and set the state behind its back.
+  if (auto* hero = PlayerMove::instace.get()) hero->StopAllCoroutines();
   gm->ResumeRewarded();
   ui->GameOverPanel(false);
   return true;

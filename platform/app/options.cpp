@@ -201,6 +201,19 @@ void DeclareOptions(Declarer& d, Options& o) {
   d.Add(kSim, "--lives", o.lives, "N", "testing aid: the lives each gameplay scene starts with",
         Limits<int>{1, 9999});
 
+  d.Add(kBoth, "--ad-fill", o.adFill, "P", "simulated ad network: chance that a load fills",
+        Limits<double>{0, 1});
+  d.Add(kBoth, "--ad-latency", o.adLatency, "S",
+        "simulated ad network: seconds to initialise and to answer a load",
+        Limits<double>{0, 3600});
+  d.Add(kBoth, "--ad-length", o.adLength, "S", "simulated ad network: seconds of advertisement",
+        Limits<double>{0, 3600, true});
+  d.Add(kBoth, "--ad-skip-at", o.adSkipAt, "S",
+        "simulated ad network: the viewer skips (or, once it has played, closes) at second S",
+        Limits<double>{0, 3600});
+  d.Flag(kBoth, "--ad-fail-show", o.adFailShow, "simulated ad network: every show fails");
+  d.Flag(kBoth, "--ad-throw", o.adThrow, "simulated ad network: every load throws at once");
+
   d.Flag(kWindow, "--fullscreen", o.fullscreen, "fill the screen");
   d.Text(kWindow, "--size", o.size, "WxH", "window size (default 540x960)");
   d.Text(kWindow, "--screenshot", o.screenshot, "FILE", "save frame --at-frame as a PNG and stop");

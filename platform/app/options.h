@@ -43,6 +43,9 @@ struct Options {
   // Testing aids: start a gameplay scene far down the road, or with more lives.
   std::optional<double> startDistance;
   std::optional<int> lives;
+  // The simulated ad network (testing aids).
+  std::optional<double> adFill, adLatency, adLength, adSkipAt;
+  bool adFailShow = false, adThrow = false;
   // The window.
   bool fullscreen = false, checkGl = false, mute = false, noUi = false, listScenes = false;
   Size size;
