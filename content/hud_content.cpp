@@ -175,7 +175,7 @@ void BuildGameOver(UIManager& ui, ObjectRef canvas) {
   auto cont = eng::ui::MakeButton(over, "BtnContinue", Row(0, -640, 120, 680), T::kContinueAd,
                                   kGoldLight, Sprite("button"), 46, kInk);
   cont->interactable = false;
-  cont->gameObject()->AddComponent<game::ShowAdButton>();
+  canvas->AddComponent<game::ShowAdButton>().button = cont;
   Button(over, "BtnRetry", Row(1, -640), T::kRetry, ui, [](UIManager& u) { u.Retry(); });
   Button(over, "BtnHome", Row(2, -640), T::kHome, ui, [](UIManager& u) { u.Home(); });
   Button(over, "BtnMainMenu", Row(3, -640), T::kMainMenu, ui, [](UIManager& u) { u.MainMenu(); });

@@ -61,13 +61,15 @@ static void CollectPanels(eng::Engine& e, const eng::Object& o, ordered_json& ou
 }
 
 // The rewarded advertisement: its state, the seconds until a failed load is tried
-// again, and whether its card is on screen.
+// again, whether its show button can be pressed and whether its card is on screen.
 static ordered_json AdJson(eng::Engine& e) {
   ordered_json j;
   auto ads = game::RewardedAdController::instance;
   j["state"] = ads ? ordered_json(game::AdStatusName(ads->status())) : ordered_json(nullptr);
   const double retry = ads ? ads->retryIn() : -1;
   j["retryIn"] = retry >= 0 ? ordered_json(retry) : ordered_json(nullptr);
+  eng::Button* button = ads ? ads->_showAdButton.get() : nullptr;
+  j["button"] = button ? ordered_json(button->interactable) : ordered_json(nullptr);
   j["card"] = static_cast<bool>(e.Find("AdOverlay"));
   return j;
 }

@@ -80,8 +80,7 @@ void RewardedAdController::Start() {
 }
 
 void RewardedAdController::Update() {
-  if (status_ == AdStatus::Failed && retryAt_ >= 0 &&
-      eng::Clock().unscaledTime + 1e-9 >= retryAt_)
+  if (status_ == AdStatus::Failed && retryAt_ >= 0 && eng::Clock().unscaledTime + 1e-9 >= retryAt_)
     LoadAd();
 }
 
@@ -235,9 +234,14 @@ bool ContinueLostRun() {
   return true;
 }
 
-void ShowAdButton::Start() {
-  if (auto* c = RewardedAdController::instance.get())
-    c->BindShowButton(GetComponent<eng::Button>());
+void ShowAdButton::Start() { Update(); }
+
+void ShowAdButton::Update() {
+  if (bound_) return;
+  if (auto* c = RewardedAdController::instance.get()) {
+    c->BindShowButton(button);
+    bound_ = true;
+  }
 }
 
 }  // namespace game

@@ -76,11 +76,17 @@ const char* AdStatusName(RewardedAdController::AdStatus s);
 // is lost and still on its game-over panel. False (and nothing changed) otherwise.
 bool ContinueLostRun();
 
-// On a scene's show button: hands the button to the controller when the scene starts.
+// Hands a scene's show button to the controller when the scene starts. It sits on an
+// object that is active from the start: the button's own panel opens only at game over.
 class ShowAdButton : public eng::Component {
   ENG_COMPONENT(ShowAdButton)
  public:
+  eng::Ref<eng::Button> button;
   void Start() override;
+  void Update() override;  // until there is a controller to bind to
+
+ private:
+  bool bound_ = false;
 };
 
 }  // namespace game

@@ -235,7 +235,8 @@ class AdCard : public eng::Component {
 
  private:
   void Relay(const AdEvent& e) {
-    if (auto s = network.lock()) s->Submit({SimulatedAdNetwork::Shared::Command::Type::Relay, ad, e, {}});
+    if (auto s = network.lock())
+      s->Submit({SimulatedAdNetwork::Shared::Command::Type::Relay, ad, e, {}});
   }
   bool watched_ = false;
   bool left_ = false;
@@ -267,12 +268,11 @@ void BuildCard(const std::shared_ptr<SimulatedAdNetwork::Shared>& s, int ad) {
   eng::ui::MakeImage(root, "AdBadge", Box({0, 1}, {170, 80}, {125, -80}), kAccent);
   eng::ui::MakeLabel(root, "AdBadgeText", Box({0, 1}, {170, 80}, {125, -80}), "IKLAN", 44, kInk);
 
-  eng::ObjectRef tile = eng::ui::MakeImage(root, "AdTile", Box({0.5f, 0.5f}, {900, 980}, {0, 180}),
-                                           kTile)
-                            ->gameObject();
+  eng::ObjectRef tile =
+      eng::ui::MakeImage(root, "AdTile", Box({0.5f, 0.5f}, {900, 980}, {0, 180}), kTile)
+          ->gameObject();
   eng::ui::MakeImage(tile, "AdTileBand", Span({0, 0}, {1, 0.3f}), kTileDark);
-  eng::ui::MakeLabel(tile, "AdHeadline", Span({0, 0.62f}, {1, 0.9f}), "Iklan uji coba", 96,
-                     kLight);
+  eng::ui::MakeLabel(tile, "AdHeadline", Span({0, 0.62f}, {1, 0.9f}), "Iklan uji coba", 96, kLight);
   eng::ui::MakeLabel(tile, "AdBody", Span({0.06f, 0.36f}, {0.94f, 0.62f}),
                      "Jaringan iklan simulasi:\ntanpa internet, tanpa data pribadi.", 48, kLight);
   card.countdown =
@@ -280,9 +280,8 @@ void BuildCard(const std::shared_ptr<SimulatedAdNetwork::Shared>& s, int ad) {
 
   card.caption = eng::ui::MakeLabel(root, "AdCaption", Box({0.5f, 0.5f}, {900, 90}, {0, -400}), "",
                                     52, kLight);
-  card.progress =
-      eng::ui::MakeSlider(root, "AdProgress", Box({0.5f, 0.5f}, {900, 30}, {0, -480}), 0,
-                          static_cast<float>(std::max(s->config.length, 0.001)), 0);
+  card.progress = eng::ui::MakeSlider(root, "AdProgress", Box({0.5f, 0.5f}, {900, 30}, {0, -480}),
+                                      0, static_cast<float>(std::max(s->config.length, 0.001)), 0);
   card.progress->fillColor = kAccent;
 
   auto skip = eng::ui::MakeButton(root, "BtnSkipAd", Box({0.5f, 0}, {620, 130}, {0, 330}),

@@ -17,14 +17,14 @@
 namespace simads {
 
 struct SimulatedAdConfig {
-  double fill = 1;            // chance that a load fills, 0..1
-  double initLatency = 0.5;   // seconds until initialisation completes
-  double loadLatency = 1;     // seconds until a load is answered
+  double fill = 1;           // chance that a load fills, 0..1
+  double initLatency = 0.5;  // seconds until initialisation completes
+  double loadLatency = 1;    // seconds until a load is answered
   std::string loadError = "No fill";
-  bool throwOnLoad = false;   // every load throws at once
-  bool failShow = false;      // every show fails (and uses the advertisement up)
-  double length = 15;         // seconds of advertisement before the reward
-  double viewerLeavesAt = -1; // the viewer presses skip (or close) at this second; < 0: never
+  bool throwOnLoad = false;    // every load throws at once
+  bool failShow = false;       // every show fails (and uses the advertisement up)
+  double length = 15;          // seconds of advertisement before the reward
+  double viewerLeavesAt = -1;  // the viewer presses skip (or close) at this second; < 0: never
   bool frameClock = true;
   uint64_t seed = 1;
 };

@@ -260,7 +260,8 @@ class Continue : public testing_support::RunFixture {
     w.Step();
     net->Report(Kind::Loaded);
     w.Step();
-    button = w.engine().FindObjectOfType<game::ShowAdButton>(true)->GetComponent<eng::Button>();
+    button = w.engine().FindObjectOfType<game::ShowAdButton>()->button;
+    ASSERT_EQ(RewardedAdController::instance->_showAdButton, button) << "bound at the start";
   }
   void Lose(int lives) {
     StartPlaying();
@@ -285,7 +286,7 @@ TEST_F(Continue, AWatchedAdvertisementBringsTheLostRunBack) {
     SCOPED_TRACE(lives);
     Lose(lives);
     ItemManager::angryBar = 12;
-    EXPECT_TRUE(button->interactable) << "bound when the panel's button started";
+    EXPECT_TRUE(button->interactable);
     // The shield of the hit that ended the run is still counting down.
     player().StartCoroutine(player().VisiblePlayer(3.f, "obstacle"));
     w.Step(30);
