@@ -281,9 +281,13 @@ void PlayerMove::CheckAnimation() {
   if (sliding && info.normalizedTime >= 1.f) anim->SetBool("slide", false);
 }
 
-void PlayerMove::RunAnim() {
+void PlayerMove::Revive() {
   anim->Play(kRunState);
   dead = false;
+}
+
+void PlayerMove::RunAnim() {
+  Revive();
   StartCoroutine(VisiblePlayer(5.f, "obstacle"));
 }
 

@@ -87,6 +87,8 @@ class PlayerMove : public eng::Component {
   void OnTriggerEnter(eng::Ref<eng::Collider> other) override;
 
   // Revival after a rewarded continue: run again, alive, shielded for 5 s.
+  // Up again and running, as at the start of a run (no shield).
+  void Revive();
   void RunAnim();
   // The shield: immune for waitTime seconds of frame time; type "obstacle" or "powerup".
   eng::Routine VisiblePlayer(float waitTime, std::string type);

@@ -7,6 +7,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
 #include "game/core/player_data.h"
+#include "game/player/player_move.h"
 #include "game/track/tiles_move.h"
 
 namespace game {
@@ -133,6 +134,10 @@ void UIManager::Home() {
   ResetValue();
   GameManager::instance->StartGame();
   ResetAll();
+  // A clean home screen whatever it was pressed from: the pause menu would cover the
+  // tap to play, and a hero left lying dead would end the next run without dying.
+  Show(PausePanel, false);
+  if (PlayerMove::instace) PlayerMove::instace->Revive();
 }
 
 void UIManager::MainMenu() {

@@ -220,6 +220,47 @@ TEST_F(Hud, HomeResetsTheRunCountersButNotTheCarryOvers) {
   EXPECT_EQ(ItemManager::angryLevel, 7.f);
 }
 
+// Home after a death: the next run ends with a death of its own, not at once.
+TEST_F(Hud, HomeAfterADeathLeavesAHeroWhoCanDieAgain) {
+  StartPlaying();
+  ItemManager::PlayerHealth = 0;
+  for (int i = 0; i < 200 && !Active(ui().PanelGameOver); ++i) w.Step();
+  ASSERT_TRUE(Active(ui().PanelGameOver));
+  ui().Home();
+  w.Step();
+  EXPECT_FALSE(player().isDead());
+  EXPECT_EQ(animState(), "Barong|Barong_Run");
+  EXPECT_FALSE(Active(ui().PanelGameOver));
+
+  ui().PlayGame();
+  w.Step(10);
+  ItemManager::PlayerHealth = 0;
+  w.Step(10);
+  EXPECT_EQ(gm().state(), GameState::Dead);
+  EXPECT_EQ(animState(), "Barong|Barong_Die");
+  EXPECT_FALSE(Active(ui().PanelGameOver)) << "the hero falls first";
+  for (int i = 0; i < 200 && !Active(ui().PanelGameOver); ++i) w.Step();
+  EXPECT_TRUE(Active(ui().PanelGameOver));
+}
+
+// Home from the pause menu: the menu goes, and a real tap on the home screen plays.
+TEST_F(Hud, HomeFromThePauseMenuLeavesAPlayableHomeScreen) {
+  input().SetScreenSize({540, 960});
+  StartPlaying();
+  ui().Pause();
+  ui().Home();
+  w.Step();
+  EXPECT_FALSE(Active(ui().PausePanel));
+  EXPECT_FALSE(Active(ui().Panel));
+  EXPECT_TRUE(Active(ui().PanelHome));
+  EXPECT_EQ(w.engine().time.timeScale, 1.f);
+  input().QueuePointerDown({270, 300});
+  w.Step();
+  input().QueuePointerUp({270, 300});
+  w.Step();
+  EXPECT_EQ(gm().state(), GameState::Play);
+}
+
 TEST_F(Hud, ButtonsReachTheirOperationsByClick) {
   // The names the simulator clicks: each must be wired to what its name says.
   auto click = [&](const char* name) {
