@@ -1,6 +1,7 @@
 #include "content/scenes.h"
 
 #include "content/gameplay_scene.h"
+#include "content/legacy/workshop.h"
 #include "content/menus/menu_scenes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
@@ -16,6 +17,7 @@ void RegisterScenes(eng::Engine& e) {
   e.RegisterScene(2, StoryScene());
   e.RegisterScene(3, GameplayScene());
   e.RegisterScene(4, CreditsScene());
+  e.RegisterScene(legacy::kWorkshopScene, legacy::WorkshopScene());
 }
 
 }  // namespace content

@@ -15,10 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "content/legacy/workshop.h"
 #include "content/scenes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "game/core/game_manager.h"
+#include "game/legacy/show_fps.h"
 #include "platform/app/ad_network.h"
 #include "platform/app/startup.h"
 #include "platform/headless/script_player.h"
@@ -115,6 +117,9 @@ int Run(int argc, char** argv) {
   const double fixedDt = opt.dt ? *opt.dt : (!opt.screenshot.empty() ? 1.0 / 60.0 : 0.0);
   app::InstallAdNetwork(opt, fixedDt > 0);
   engine->LoadSceneNow(scene);
+  // Kept over scene loads; a scene with a frame-rate label of its own needs no second.
+  if (opt.showFps && !engine->FindObjectOfType<game::showFPS>())
+    engine->DontDestroyOnLoad(content::legacy::BuildFpsOverlay());
 
   headless::ScriptPlayer script(startup.TakeCommands(), startup.scriptDt(), "barong");
   using Clock = std::chrono::steady_clock;

@@ -48,6 +48,7 @@ struct Options {
   bool adFailShow = false, adThrow = false;
   // The window.
   bool fullscreen = false, checkGl = false, mute = false, noUi = false, listScenes = false;
+  bool showFps = false;
   Size size;
   std::string screenshot;
   long long atFrame = 0, benchFrames = 0;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "content/legacy/workshop.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #include <stb_image.h>
@@ -212,6 +214,22 @@ TEST_F(WindowTest, GameplayShowsSkyRoadHeroAndHud) {
     }
   EXPECT_GT(changed, a.w * 4) << "the HUD draws in the top band";
   EXPECT_GT(strokes, 40) << "a label's text in the top band";
+
+  // With --show-fps the frame rate sits at the bottom centre, and only there.
+  const Outcome fps = Barong(shot + "'" + (dir_ / "fps.png").string() + "' --show-fps", dir_);
+  ASSERT_EQ(fps.code, 0) << fps.err;
+  Image f;
+  ASSERT_TRUE(f.Load(dir_ / "fps.png"));
+  long inside = 0, elsewhere = 0;
+  for (int y = 0; y < a.h; ++y)
+    for (int x = 0; x < a.w; ++x) {
+      float d = 0;
+      for (int k = 0; k < 3; ++k) d += std::fabs(f.At(x, y, k) - a.At(x, y, k));
+      if (d < 0.1f) continue;
+      (x > a.w * 3 / 8 && x < a.w * 5 / 8 && y > a.h * 10 / 12 ? inside : elsewhere)++;
+    }
+  EXPECT_GT(inside, 1000) << "the frame-rate label at the bottom centre";
+  EXPECT_LT(elsewhere, 50);
 }
 
 TEST_F(WindowTest, EverySceneDraws) {
@@ -220,6 +238,7 @@ TEST_F(WindowTest, EverySceneDraws) {
   std::istringstream in(list.out);
   int scene, count = 0;
   while (in >> scene) {
+    if (scene == content::legacy::kWorkshopScene) continue;  // not one of the game's scenes
     ++count;
     const fs::path png = dir_ / ("scene" + std::to_string(scene) + ".png");
     const Outcome r =
