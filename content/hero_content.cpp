@@ -5,6 +5,7 @@
 #include "content/art/library.h"
 #include "content/hero/camera_cues.h"
 #include "content/hero/hero_animator_feed.h"
+#include "content/hero/hero_clips.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
@@ -17,48 +18,6 @@ namespace content {
 namespace {
 
 constexpr float kHeroScale = 0.3f;
-
-// Run, jump, slide and die. "slide" leads into the slide once the hero is on the ground
-// ("grounded" comes from HeroAnimatorFeed); the slide plays once, the hero lowers
-// "slide" after that pass and the run takes over again. "jump" only picks the airborne
-// pose, and a jump out of a slide stands the hero up. "die" wins from anywhere.
-std::shared_ptr<const eng::AnimatorController> HeroController() {
-  static const auto controller = [] {
-    auto c = std::make_shared<eng::AnimatorController>();
-    c->name = "Barong";
-    c->states = {
-        {"Barong|Barong_Run", 0.6f, true},
-        {"Barong|Barong_Jump", 0.6f, true},
-        {"Barong|Barong_Slide", 0.8f, false},
-        {"Barong|Barong_Die", 1.2f, false},
-    };
-    c->params = {
-        {eng::AnimParam::Type::Bool, "jump", false},
-        {eng::AnimParam::Type::Bool, "slide", false},
-        {eng::AnimParam::Type::Trigger, "die", false},
-        {eng::AnimParam::Type::Bool, "grounded", true},
-    };
-    using Mode = eng::AnimCondition::Mode;
-    c->transitions = {
-        {"", "Barong|Barong_Die", {{Mode::If, "die"}}, std::nullopt},
-        {"Barong|Barong_Run",
-         "Barong|Barong_Slide",
-         {{Mode::If, "slide"}, {Mode::If, "grounded"}},
-         std::nullopt},
-        {"Barong|Barong_Jump",
-         "Barong|Barong_Slide",
-         {{Mode::If, "slide"}, {Mode::If, "grounded"}},
-         std::nullopt},
-        {"Barong|Barong_Slide", "Barong|Barong_Jump", {{Mode::If, "jump"}}, std::nullopt},
-        {"Barong|Barong_Run", "Barong|Barong_Jump", {{Mode::If, "jump"}}, std::nullopt},
-        {"Barong|Barong_Jump", "Barong|Barong_Run", {{Mode::IfNot, "jump"}}, std::nullopt},
-        {"Barong|Barong_Slide", "Barong|Barong_Run", {{Mode::IfNot, "slide"}}, std::nullopt},
-    };
-    c->defaultState = "Barong|Barong_Run";
-    return std::shared_ptr<const eng::AnimatorController>(c);
-  }();
-  return controller;
-}
 
 eng::Ref<eng::ParticleSystem> Effect(eng::ObjectRef hero, const char* name, const char* effect,
                                      eng::Color color, bool loop, float duration, float y) {
@@ -89,13 +48,17 @@ eng::ObjectRef BuildHero() {
   cc.height = 6.f;
   cc.center = {0.f, 3.f, 0.f};
 
-  hero->AddComponent<eng::Animator>().controller = HeroController();
+  auto& anim = hero->AddComponent<eng::Animator>();
+  anim.controller = HeroController();
+  anim.poseBlend = 0.1f;
   auto& audio = hero->AddComponent<eng::AudioSource>();
   audio.outputGroup = "SFX";
 
+  // Rigid parts under one visual object, posed by the animator's clips; the capsule
+  // above is what collides, whatever pose is drawn.
   eng::ObjectRef visual = e.NewObject("BarongVisual", hero);
   visual->SetLocalScale({1.f / kHeroScale, 1.f / kHeroScale, 1.f / kHeroScale});
-  visual->AddComponent<eng::Renderer>().mesh = art::GetMesh("barong");
+  art::BuildParts(visual, art::BarongRig(), false);
 
   auto& move = hero->AddComponent<game::PlayerMove>();
   hero->AddComponent<HeroAnimatorFeed>();  // after the hero's move, before the animator advances

@@ -1,8 +1,10 @@
 #include "apps/barong-sim/report.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio.h"
+#include "engine/render/render.h"
 #include "engine/ui/widgets.h"
 #include "game/ads/rewarded_ad_controller.h"
 #include "game/boss/celuluk.h"
@@ -132,6 +134,23 @@ static ordered_json ColorJson(const eng::Color& c) {
   return ordered_json::array({c.r, c.g, c.b, c.a});
 }
 
+// World-space box around a mesh as drawn on this object (its vertices through the
+// object's transform), for tests that check where a posed part reaches.
+static ordered_json DrawnBounds(const eng::Object& o, const eng::Mesh& m) {
+  if (m.positions.empty()) return nullptr;
+  // The transform is affine: its origin and three axes place every vertex.
+  eng::Vec3 at = o.TransformPoint({}), ax = o.TransformPoint({1, 0, 0}) - at,
+            ay = o.TransformPoint({0, 1, 0}) - at, az = o.TransformPoint({0, 0, 1}) - at;
+  auto place = [&](eng::Vec3 v) { return at + ax * v.x + ay * v.y + az * v.z; };
+  eng::Vec3 lo = place(m.positions[0]), hi = lo;
+  for (const eng::Vec3& v : m.positions) {
+    eng::Vec3 w = place(v);
+    lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
+    hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
+  }
+  return ordered_json{{"min", {lo.x, lo.y, lo.z}}, {"max", {hi.x, hi.y, hi.z}}};
+}
+
 static ordered_json DumpObject(eng::Engine& e, const eng::Object& o) {
   ordered_json j;
   j["name"] = o.name;
@@ -141,6 +160,15 @@ static ordered_json DumpObject(eng::Engine& e, const eng::Object& o) {
   j["activeInHierarchy"] = o.activeInHierarchy();
   eng::Vec3 p = o.position();
   j["pos"] = ordered_json::array({p.x, p.y, p.z});
+  // The posed local transform, and the world up axis, so a test can read a pose.
+  eng::Vec3 lp = o.localPosition(), ls = o.localScale(), le = o.localEulerAngles();
+  eng::Quat lr = o.localRotation();
+  j["localPos"] = ordered_json::array({lp.x, lp.y, lp.z});
+  j["localRot"] = ordered_json::array({lr.x, lr.y, lr.z, lr.w});
+  j["localEuler"] = ordered_json::array({le.x, le.y, le.z});
+  j["localScale"] = ordered_json::array({ls.x, ls.y, ls.z});
+  eng::Vec3 up = o.up();
+  j["up"] = ordered_json::array({up.x, up.y, up.z});
   ordered_json comps = ordered_json::array();
   for (eng::Id cid : o.components()) {
     eng::Component* c = e.LookupComponent(cid);
@@ -154,6 +182,8 @@ static ordered_json DumpObject(eng::Engine& e, const eng::Object& o) {
     }
     if (auto* im = dynamic_cast<eng::Image*>(c)) j["color"] = ColorJson(im->color);
     if (auto* b = dynamic_cast<eng::Button*>(c)) j["interactable"] = b->interactable;
+    if (auto* r = dynamic_cast<eng::Renderer*>(c); r && r->mesh)
+      j["bounds"] = DrawnBounds(o, *r->mesh);
   }
   j["components"] = comps;
   ordered_json kids = ordered_json::array();

@@ -2,6 +2,7 @@
 // Everything the player sees and hears is made in code. Look-ups by name; each asset
 // is built once and shared (immutable).
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/render/render.h"
@@ -11,8 +12,24 @@ namespace content::art {
 
 // Meshes: "barong", "barong_ket", "celuluk", "villager", "coin", "gong_0".."gong_6", "barricade",
 // "low_wall" (jump over), "high_gate" (slide under), "missile", "bullet", "road",
-// "ground", "penjor", "split_gate", "shrine", "tree", "cube", "sphere".
+// "ground", "penjor", "split_gate", "shrine", "tree", "cube", "sphere", and the parts the
+// rigs below name.
 eng::MeshRef GetMesh(const std::string& name);
+
+// Models drawn as rigid parts, so clips can pose them; parents before children. `parent`
+// names the parent part ("" for the model's visual root); `joint` is where the part's
+// origin sits in its parent's frame, in the units of the whole mesh. Parts that share a
+// mesh (Barong's four legs) draw in one call.
+struct RigPart {
+  std::string name, parent, mesh;
+  eng::Vec3 joint;
+};
+const std::vector<RigPart>& BarongRig();    // Body, Head, Beard, Tail, four legs
+const std::vector<RigPart>& VillagerRig();  // Lower, Upper, ArmLeft, ArmRight
+// Makes the parts below `visual` (template objects when `prototype`), at rest; their
+// renderers in rig order.
+std::vector<eng::Ref<eng::Renderer>> BuildParts(eng::ObjectRef visual,
+                                                const std::vector<RigPart>& rig, bool prototype);
 
 // Sprites: "shield_green", "shield_blue", "life", "gong_0".."gong_6", "warga",
 // "celuluk", "panel", "button", "slider_fill", "white".

@@ -50,18 +50,64 @@ eng::MeshRef Sphere(const std::string& name) {
   return b.Build(name);
 }
 
-// Barong: a lion-like sacred beast in red, gold and white, on four legs, facing +z.
-eng::MeshRef Barong() {
+// A model drawn as rigid parts: each part's geometry is written in the whole model's
+// coordinates; `joint` is where its origin sits, in those coordinates.
+struct PartDef {
+  RigPart part;
+  Vec3 joint;
+  std::function<void(MeshBuilder&)> draw;
+};
+
+eng::MeshRef WholeMesh(const std::string& name, const std::vector<PartDef>& parts, Vec3 stretch) {
   MeshBuilder b;
-  b.xf.scale = {1, 1, 0.92f};  // drawn a little long; keeps him 1.6 from nose to tail
-  // Legs: red with white shaggy cuffs and gold anklets.
-  for (float x : {-0.25f, 0.25f})
-    for (float z : {0.4f, -0.46f}) {
-      b.Frustum({x, 0.0f, z}, {x, 0.09f, z}, 0.12f, 0.12f, 8, kGold);
-      b.Frustum({x, 0.09f, z}, {x, 0.66f, z}, 0.09f, 0.12f, 8, kRed);
-      b.Frustum({x, 0.16f, z}, {x, 0.4f, z}, 0.15f, 0.13f, 8, kWhite);
-    }
-  // Body: red, a gold saddle cloth with mirrors, a white fringe hanging at each side.
+  b.xf.scale = stretch;
+  for (const PartDef& d : parts) d.draw(b);
+  return b.Build(name);
+}
+
+// One part with its joint at the origin; parts that name the same mesh share it.
+eng::MeshRef PartMesh(const std::string& mesh, const std::vector<PartDef>& parts, Vec3 stretch) {
+  for (const PartDef& d : parts) {
+    if (d.part.mesh != mesh) continue;
+    MeshBuilder b;
+    b.xf.pos = -eng::Scale(stretch, d.joint);
+    b.xf.scale = stretch;
+    d.draw(b);
+    return b.Build(mesh);
+  }
+  return Cube(mesh);
+}
+
+// The parts with their joints relative to their parents' joints.
+std::vector<RigPart> Rig(const std::vector<PartDef>& parts, Vec3 stretch) {
+  std::vector<RigPart> out;
+  auto jointOf = [&](const std::string& name) {
+    for (const PartDef& d : parts)
+      if (d.part.name == name) return eng::Scale(stretch, d.joint);
+    return Vec3{};
+  };
+  for (const PartDef& d : parts) {
+    RigPart p = d.part;
+    p.joint = eng::Scale(stretch, d.joint) - (p.parent.empty() ? Vec3{} : jointOf(p.parent));
+    out.push_back(p);
+  }
+  return out;
+}
+
+// Barong: a lion-like sacred beast in red, gold and white, on four legs, facing +z.
+// Drawn as rigid parts (see BarongRig) so clips can pose him; each part below is
+// written in the whole model's coordinates, before the model's slight stretch in z.
+constexpr Vec3 kBarongStretch{1, 1, 0.92f};  // drawn a little long; 1.6 from nose to tail
+
+// A leg standing on y = 0 at (x, z): red with a white shaggy cuff and a gold anklet.
+void BarongLeg(MeshBuilder& b, float x, float z) {
+  b.Frustum({x, 0.0f, z}, {x, 0.09f, z}, 0.12f, 0.12f, 8, kGold);
+  b.Frustum({x, 0.09f, z}, {x, 0.66f, z}, 0.09f, 0.12f, 8, kRed);
+  b.Frustum({x, 0.16f, z}, {x, 0.4f, z}, 0.15f, 0.13f, 8, kWhite);
+}
+
+// Body: red, a gold saddle cloth with mirrors, a white fringe hanging at each side.
+void BarongBody(MeshBuilder& b) {
   b.Ellipsoid({0, 0.86f, -0.05f}, {0.38f, 0.3f, 0.62f}, 6, 12, kRed);
   b.Taper({0, 1.08f, -0.08f}, {0.5f, 0.12f, 0.8f}, 0.8f, 0.85f, kGold);
   for (int i = 0; i < 4; ++i) {
@@ -77,7 +123,10 @@ eng::MeshRef Barong() {
                 0.0f, 5, i % 2 ? kWhite : Shade(kWhite, 0.85f));
     }
   }
-  // Tail: a gold curl rising behind, with a white tuft.
+}
+
+// Tail: a gold curl rising behind, with a white tuft.
+void BarongTail(MeshBuilder& b) {
   Vec3 prev{0, 0.95f, -0.6f};
   for (int i = 1; i <= 4; ++i) {
     const float t = static_cast<float>(i) / 4.f;
@@ -86,7 +135,11 @@ eng::MeshRef Barong() {
     prev = p;
   }
   b.Ellipsoid(prev + Vec3{0, 0.04f, 0}, {0.1f, 0.1f, 0.1f}, 4, 8, kWhite);
-  // Head and mask: a red face with bulging white eyes, gold brows and nose, fangs.
+}
+
+// Head and mask: a red face with bulging white eyes, gold brows and nose, fangs, a
+// crown and the mane.
+void BarongHead(MeshBuilder& b) {
   b.Box({0, 1.04f, 0.62f}, {0.46f, 0.4f, 0.3f}, kRed);
   b.Box({0, 0.96f, 0.82f}, {0.34f, 0.2f, 0.16f}, kRed);
   b.Ellipsoid({0, 1.02f, 0.92f}, {0.08f, 0.06f, 0.05f}, 4, 8, kGold);
@@ -114,19 +167,43 @@ eng::MeshRef Barong() {
   for (int i = -2; i <= 2; ++i)
     b.Ellipsoid({0.13f * static_cast<float>(i), 1.3f + 0.06f * (2 - std::abs(i)) * 0.5f, 0.54f},
                 {0.035f, 0.035f, 0.03f}, 3, 6, i == 0 ? kMirror : kRed);
-  // Mane and beard: white locks around the face.
+  // Mane: white locks around the face.
   for (int i = 0; i < 12; ++i) {
     const float a = 3.14159f * (0.1f + 0.8f * static_cast<float>(i) / 11.f);
     const Vec3 root{std::cos(a) * 0.24f, 1.04f - std::sin(a) * 0.2f, 0.56f};
     const Vec3 tip = root + Vec3{std::cos(a) * 0.2f, -std::sin(a) * 0.18f - 0.12f, -0.05f};
     b.Frustum(root, tip, 0.06f, 0.f, 5, i % 3 ? kWhite : kGold);
   }
+}
+
+// Beard: white locks under the jaw.
+void BarongBeard(MeshBuilder& b) {
   for (int i = 0; i < 4; ++i) {
     const float x = -0.09f + 0.06f * static_cast<float>(i);
     b.Frustum({x, 0.78f, 0.8f}, {x * 1.2f, 0.55f, 0.84f}, 0.04f, 0.f, 5, kWhite);
   }
-  return b.Build("barong");
 }
+
+const std::vector<PartDef>& BarongParts() {
+  static const std::vector<PartDef> parts = [] {
+    auto leg = [](float x, float z) { return [x, z](MeshBuilder& b) { BarongLeg(b, x, z); }; };
+    std::vector<PartDef> p = {
+        {{"Body", "", "barong_body", {}}, {0, 0.86f, -0.05f}, BarongBody},
+        {{"Head", "Body", "barong_head", {}}, {0, 0.95f, 0.45f}, BarongHead},
+        {{"Beard", "Head", "barong_beard", {}}, {0, 0.8f, 0.8f}, BarongBeard},
+        {{"Tail", "Body", "barong_tail", {}}, {0, 0.95f, -0.6f}, BarongTail},
+        {{"FrontLeft", "Body", "barong_leg", {}}, {-0.25f, 0.66f, 0.4f}, leg(-0.25f, 0.4f)},
+        {{"FrontRight", "Body", "barong_leg", {}}, {0.25f, 0.66f, 0.4f}, leg(0.25f, 0.4f)},
+        {{"BackLeft", "Body", "barong_leg", {}}, {-0.25f, 0.66f, -0.46f}, leg(-0.25f, -0.46f)},
+        {{"BackRight", "Body", "barong_leg", {}}, {0.25f, 0.66f, -0.46f}, leg(0.25f, -0.46f)},
+    };
+    return p;
+  }();
+  return parts;
+}
+
+// The whole beast in one mesh (portraits, the art gallery).
+eng::MeshRef Barong() { return WholeMesh("barong", BarongParts(), kBarongStretch); }
 
 // Barong Ket, the lion Barong: the same sacred beast in a golden-brown coat with a
 // darker lacquered face, so the two stand apart in the character carousel.
@@ -148,19 +225,21 @@ eng::MeshRef BarongKet() {
 }
 
 // A villager in temple clothes: white shirt and headcloth, a bright kamen with a gold hem,
-// a yellow sash and overcloth, a frangipani behind the ear. About 1.55 tall.
-eng::MeshRef Villager() {
-  MeshBuilder b;
+// a yellow sash and overcloth, a frangipani behind the ear. About 1.55 tall. Drawn as
+// parts (see VillagerRig) so the struck can hunch and the saved can cheer.
+
+// Feet, kain and saput up to the sash: the part that stays upright.
+void VillagerLower(MeshBuilder& b) {
   b.Frustum({0, 0.0f, 0}, {0, 0.08f, 0}, 0.22f, 0.22f, 10, kGold);
   b.Frustum({0, 0.08f, 0}, {0, 0.82f, 0}, 0.22f, 0.17f, 10, kMagenta);
   b.Frustum({0, 0.5f, 0}, {0, 0.82f, 0}, 0.235f, 0.19f, 10, kYellow);  // saput
   b.Frustum({0, 0.8f, 0}, {0, 0.9f, 0}, 0.2f, 0.2f, 10, kTeal);        // sash
   for (float s : {-1.f, 1.f}) b.Box({s * 0.08f, 0.02f, 0.12f}, {0.1f, 0.05f, 0.16f}, kSkin);
+}
+
+// Shirt, neck and head with its udeng: the part that hunches.
+void VillagerUpper(MeshBuilder& b) {
   b.Frustum({0, 0.9f, 0}, {0, 1.24f, 0}, 0.18f, 0.21f, 10, kWhite);
-  for (float s : {-1.f, 1.f}) {
-    b.Frustum({s * 0.21f, 1.2f, 0}, {s * 0.27f, 0.92f, 0.04f}, 0.06f, 0.055f, 6, kWhite);
-    b.Ellipsoid({s * 0.28f, 0.87f, 0.05f}, {0.05f, 0.06f, 0.05f}, 3, 6, kSkin);
-  }
   b.Frustum({0, 1.22f, 0}, {0, 1.28f, 0}, 0.06f, 0.06f, 6, kSkin);
   b.Ellipsoid({0, 1.38f, 0}, {0.13f, 0.14f, 0.13f}, 5, 10, kSkin);
   b.Ellipsoid({0, 1.41f, -0.03f}, {0.135f, 0.12f, 0.12f}, 4, 10, kBlack);  // hair
@@ -170,8 +249,29 @@ eng::MeshRef Villager() {
     b.Ellipsoid({s * 0.05f, 1.4f, 0.12f}, {0.02f, 0.02f, 0.01f}, 2, 6, kBlack);
   b.Ellipsoid({0.14f, 1.43f, -0.02f}, {0.05f, 0.05f, 0.03f}, 3, 6, kFlower);
   b.Ellipsoid({0.155f, 1.43f, -0.02f}, {0.02f, 0.02f, 0.02f}, 2, 6, kFlowerHeart);
-  return b.Build("villager");
 }
+
+// An arm hanging from its shoulder on side s (-1 left, 1 right).
+void VillagerArm(MeshBuilder& b, float s) {
+  b.Frustum({s * 0.21f, 1.2f, 0}, {s * 0.27f, 0.92f, 0.04f}, 0.06f, 0.055f, 6, kWhite);
+  b.Ellipsoid({s * 0.28f, 0.87f, 0.05f}, {0.05f, 0.06f, 0.05f}, 3, 6, kSkin);
+}
+
+const std::vector<PartDef>& VillagerParts() {
+  static const std::vector<PartDef> parts = {
+      {{"Lower", "", "villager_lower", {}}, {0, 0, 0}, VillagerLower},
+      {{"Upper", "Lower", "villager_upper", {}}, {0, 0.9f, 0}, VillagerUpper},
+      {{"ArmLeft", "Upper", "villager_arm_l", {}},
+       {-0.21f, 1.2f, 0},
+       [](MeshBuilder& b) { VillagerArm(b, -1.f); }},
+      {{"ArmRight", "Upper", "villager_arm_r", {}},
+       {0.21f, 1.2f, 0},
+       [](MeshBuilder& b) { VillagerArm(b, 1.f); }},
+  };
+  return parts;
+}
+
+eng::MeshRef Villager() { return WholeMesh("villager", VillagerParts(), Vec3::One()); }
 
 // An uang kepeng: a gold coin with a square hole, standing up, 0.5 across.
 eng::MeshRef Coin() {
@@ -530,12 +630,30 @@ const std::map<std::string, std::function<eng::MeshRef()>>& Makers() {
     };
     for (int i = 0; i < 7; ++i) m["gong_" + std::to_string(i)] = [i] { return Gong(i); };
     AddCelulukMakers(m);
+    for (const PartDef& d : BarongParts())
+      m[d.part.mesh] = [mesh = d.part.mesh] {
+        return PartMesh(mesh, BarongParts(), kBarongStretch);
+      };
+    for (const PartDef& d : VillagerParts())
+      m[d.part.mesh] = [mesh = d.part.mesh] {
+        return PartMesh(mesh, VillagerParts(), Vec3::One());
+      };
     return m;
   }();
   return makers;
 }
 
 }  // namespace
+
+const std::vector<RigPart>& BarongRig() {
+  static const std::vector<RigPart> rig = Rig(BarongParts(), kBarongStretch);
+  return rig;
+}
+
+const std::vector<RigPart>& VillagerRig() {
+  static const std::vector<RigPart> rig = Rig(VillagerParts(), Vec3::One());
+  return rig;
+}
 
 eng::MeshRef GetMesh(const std::string& name) {
   static std::mutex mu;

@@ -1,9 +1,12 @@
 // Villagers ("warga"): the ones the hero saves along the track, and the village's
 // residents that the demon strikes as he comes.
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "content/art/library.h"
 #include "content/track/track_templates.h"
+#include "content/track/villager_tint.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
@@ -13,13 +16,64 @@ namespace content::track {
 
 namespace {
 
+using eng::ClipProperty;
+
+constexpr const char* kLower = "Visual/Lower";
+constexpr const char* kUpper = "Visual/Lower/Upper";
+constexpr const char* kArmLeft = "Visual/Lower/Upper/ArmLeft";
+constexpr const char* kArmRight = "Visual/Lower/Upper/ArmRight";
+
+// Struck: bent over, arms dangling, a slow shiver.
+eng::AnimClipRef StruckClip() {
+  auto c = eng::AnimationClip::New("Warga_Struck", 1.2f, true);
+  c->Curve(kUpper, ClipProperty::LocalEuler)
+      .Keys({{0.f, {34, 0, -3}}, {0.6f, {40, 0, 3}}, {1.2f, {34, 0, -3}}});
+  c->Curve(kArmLeft, ClipProperty::LocalEuler)
+      .Keys({{0.f, {-30, 0, -4}}, {0.6f, {-36, 0, -2}}, {1.2f, {-30, 0, -4}}});
+  c->Curve(kArmRight, ClipProperty::LocalEuler)
+      .Keys({{0.f, {-30, 0, 4}}, {0.6f, {-36, 0, 2}}, {1.2f, {-30, 0, 4}}});
+  c->Curve(kLower, ClipProperty::LocalPosition).Key(0.f, {0, -0.03f, 0});
+  return c;
+}
+
+// Saved: upright, arms thrown up, two little hops a pass.
+eng::AnimClipRef CheerClip() {
+  auto c = eng::AnimationClip::New("Warga_Cheer", 0.6f, true);
+  c->Curve(kUpper, ClipProperty::LocalEuler)
+      .Keys({{0.f, {-4, 0, 0}},
+             {0.15f, {-8, 0, 0}},
+             {0.3f, {-4, 0, 0}},
+             {0.45f, {-8, 0, 0}},
+             {0.6f, {-4, 0, 0}}});
+  c->Curve(kArmLeft, ClipProperty::LocalEuler)
+      .Keys({{0.f, {-150, 0, -18}},
+             {0.15f, {-172, 0, -30}},
+             {0.3f, {-150, 0, -18}},
+             {0.45f, {-172, 0, -30}},
+             {0.6f, {-150, 0, -18}}});
+  c->Curve(kArmRight, ClipProperty::LocalEuler)
+      .Keys({{0.f, {-150, 0, 18}},
+             {0.15f, {-172, 0, 30}},
+             {0.3f, {-150, 0, 18}},
+             {0.45f, {-172, 0, 30}},
+             {0.6f, {-150, 0, 18}}});
+  c->Curve(kLower, ClipProperty::LocalPosition)
+      .Key(0.f, {0, 0, 0})
+      .Key(0.15f, {0, 0.12f, 0})
+      .Key(0.3f, {0, 0, 0})
+      .Key(0.45f, {0, 0.12f, 0})
+      .Key(0.6f, {0, 0, 0});
+  return c;
+}
+
 // Cowering while struck, cheering while "happy".
 std::shared_ptr<const eng::AnimatorController> WargaController() {
   static const auto controller = [] {
     using Mode = eng::AnimCondition::Mode;
     auto c = std::make_shared<eng::AnimatorController>();
     c->name = "Warga";
-    c->states = {{"Warga_Struck", 1.2f, true}, {"Warga_Cheer", 0.6f, true}};
+    c->states = {{"Warga_Struck", 1.2f, true, StruckClip()},
+                 {"Warga_Cheer", 0.6f, true, CheerClip()}};
     c->params = {{eng::AnimParam::Type::Bool, "happy", false}};
     c->transitions = {
         {"Warga_Struck", "Warga_Cheer", {{Mode::If, "happy"}}, std::nullopt},
@@ -49,16 +103,21 @@ VillagerParts MakeVillager(bool inScene, const char* name, float size) {
   v.root = make(name, {});
   eng::ObjectRef visual = make("Visual", v.root);
   visual->SetLocalScale({size, size, size});
-  auto& r = visual->AddComponent<eng::Renderer>();
-  r.mesh = art::GetMesh("villager");
-  v.body = eng::Ref<eng::Renderer>(&r);
+  std::vector<eng::Ref<eng::Renderer>> parts =
+      art::BuildParts(visual, art::VillagerRig(), !inScene);
+  v.body = parts.front();  // the one the game colours; the others follow it
+  auto& tint = v.root->AddComponent<VillagerTint>();
+  tint.source = v.body;
+  tint.parts.assign(parts.begin() + 1, parts.end());
 
   auto& cap = v.root->AddComponent<eng::CapsuleCollider>();
   cap.isTrigger = true;
   cap.radius = 0.4f;
   cap.height = 1.7f * size;
   cap.center = {0, 0.85f * size, 0};
-  v.root->AddComponent<eng::Animator>().controller = WargaController();
+  auto& anim = v.root->AddComponent<eng::Animator>();
+  anim.controller = WargaController();
+  anim.poseBlend = 0.15f;
 
   auto effect = [&](const char* n, const char* kind, eng::Color c) {
     eng::ObjectRef o = make(n, v.root);

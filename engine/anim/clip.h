@@ -11,8 +11,9 @@
 //   run->Curve("Legs/FrontLeft", eng::ClipProperty::LocalEuler)
 //       .Key(0.f, {30, 0, 0}).Key(0.3f, {-30, 0, 0}).Key(0.6f, {30, 0, 0});
 //   run->Curve("Body", eng::ClipProperty::LocalPosition).Key(0.f, {0, 1, 0});  // one key holds
-//   run->Curve("Dust", eng::ClipProperty::Active).Step(0.f, 0).Step(0.3f, 1);  // stepped keys
-//   run->AddEvent(0.5f, "Footstep");  // normalised time within one pass
+//   run->Curve("Tail", eng::ClipProperty::LocalEuler).Keys({{0.f, {0, 0, -14}}, {0.3f, {0, 0,
+//   14}}}); run->Curve("Dust", eng::ClipProperty::Active).Step(0.f, 0).Step(0.3f, 1);  // stepped
+//   keys run->AddEvent(0.5f, "Footstep");  // normalised time within one pass
 //
 //   // On an animator: the state carries the clip; the clip is sampled at the state's
 //   // elapsed time (so keep the clip's length equal to the state's for one-pass states).
@@ -31,9 +32,11 @@
 // and allocates nothing once a clip has been played the first time.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -78,6 +81,11 @@ struct ClipCurve {
   }
   ClipCurve& Step(float time, ClipValue v) {
     keys.push_back({time, v, true});
+    return *this;
+  }
+  // Linear keys from (time, value) pairs: Keys({{0.f, {0, 1, 0}}, {0.3f, {0, 1.2f, 0}}}).
+  ClipCurve& Keys(std::initializer_list<std::pair<float, ClipValue>> list) {
+    for (const auto& [t, v] : list) Key(t, v);
     return *this;
   }
   // The value at a time in seconds: before the first key the first, after the last the

@@ -304,4 +304,60 @@ TEST_F(WindowTest, CommandLineFaultsAndMissingDisplay) {
   }
 }
 
+// The hero's region of the screen while running, sliding and dead: the poses differ, and
+// the slide draws him lower. (Where each part reaches is checked from the simulator's
+// scene dump, in the end-to-end tests.)
+TEST_F(WindowTest, HeroPosesDifferOnScreen) {
+  std::ofstream(dir_ / "run.txt") << "0.3 click BtnPlayGame\n";
+  std::ofstream(dir_ / "slide.txt") << "0.3 click BtnPlayGame\n1.0 key S\n";
+  struct Shot {
+    const char* name;
+    const char* input;
+    const char* frames;
+  } shots[] = {{"run", "run.txt", "--dt 0.016666667 --at-frame 60"},
+               {"slide", "slide.txt", "--dt 0.016666667 --at-frame 82"},
+               // Standing still in the middle lane, the hits take every life well
+               // within 30 s; the death's last pose holds.
+               {"dead", "run.txt", "--dt 0.05 --at-frame 600"}};
+  Image img[3];
+  for (int i = 0; i < 3; ++i) {
+    const fs::path png = dir_ / (std::string(shots[i].name) + ".png");
+    const Outcome r =
+        Barong("--scene 3 --pref tutorial=6 --no-ui --log-level warning " +
+                   std::string(shots[i].frames) + " --input '" + (dir_ / shots[i].input).string() +
+                   "' --screenshot '" + png.string() + "'",
+               dir_);
+    ASSERT_EQ(r.code, 0) << shots[i].name << ": " << r.err;
+    ASSERT_TRUE(img[i].Load(png)) << shots[i].name;
+  }
+  // The hero's region: the lower middle of the screen.
+  const int x0 = img[0].w * 30 / 100, x1 = img[0].w * 70 / 100;
+  const int y0 = img[0].h * 42 / 100, y1 = img[0].h * 85 / 100;
+  auto changed = [&](const Image& a, const Image& b) {
+    long n = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x, ++all) {
+        float d = 0;
+        for (int k = 0; k < 3; ++k) d += std::fabs(a.At(x, y, k) - b.At(x, y, k));
+        n += d > 0.3f ? 1 : 0;
+      }
+    return static_cast<double>(n) / static_cast<double>(all);
+  };
+  EXPECT_GT(changed(img[0], img[1]), 0.08) << "sliding looks like running";
+  EXPECT_GT(changed(img[0], img[2]), 0.08) << "dead looks like running";
+  EXPECT_GT(changed(img[1], img[2]), 0.08) << "dead looks like sliding";
+  // The highest of his red and gold in the middle band, from just above his crown
+  // (the coins further up the lane are gold too): lower while sliding.
+  auto top = [&](const Image& a) {
+    for (int y = a.h * 46 / 100; y < y1; ++y)
+      for (int x = a.w * 40 / 100; x < a.w * 60 / 100; ++x)
+        if (Red(a.At(x, y, 0), a.At(x, y, 1), a.At(x, y, 2)) ||
+            Gold(a.At(x, y, 0), a.At(x, y, 1), a.At(x, y, 2)))
+          return y;
+    return y1;
+  };
+  EXPECT_GT(top(img[1]), top(img[0]) + img[0].h / 40)
+      << "the slide does not draw him lower: top row " << top(img[1]) << " against " << top(img[0]);
+}
+
 }  // namespace

@@ -96,4 +96,28 @@ TEST_F(PlayerMotion, SlideLowersTheCapsuleForOnePass) {
   EXPECT_FLOAT_EQ(controller().center.y, centre);
 }
 
+// A jump cuts the slide short; landing goes back to the run, not into a second slide.
+TEST_F(PlayerMotion, AJumpOutOfASlideLandsRunning) {
+  StartPlaying();
+  PressKey(eng::Key::S);
+  w.Step(10);
+  ASSERT_EQ(animState(), "Barong|Barong_Slide");
+  PressKey(eng::Key::W);
+  w.Step();
+  EXPECT_EQ(animState(), "Barong|Barong_Jump");
+  EXPECT_FALSE(anim().GetBool("slide")) << "the jump ends the slide request";
+  auto [frames, peak] = FlyUntilLanded();
+  (void)peak;
+  ASSERT_GT(frames, 0);
+  for (int i = 0; i < 30; ++i) {
+    w.Step();
+    ASSERT_NE(animState(), "Barong|Barong_Slide") << "slid again " << i << " frames after landing";
+  }
+  EXPECT_EQ(animState(), "Barong|Barong_Run");
+  // A new press still slides.
+  PressKey(eng::Key::S);
+  w.Step();
+  EXPECT_EQ(animState(), "Barong|Barong_Slide");
+}
+
 }  // namespace
