@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libstb-dev libcli11-dev
   libsdl2-dev libgles-dev libegl-dev libgl-dev libgl1-mesa-dri mesa-utils
   libfontconfig-dev fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()

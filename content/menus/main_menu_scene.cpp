@@ -58,8 +58,8 @@ void BuildCharacterPanel(MainMenuManager& menu, SelectCharacters& carousel, Obje
       panel, "btnRightArrow", Box({1, 0.5f}, {160, 200}, {-110, 0}), ">", carousel,
       [](SelectCharacters& c) { c.ButtonRightArrow(); }, kit::kGold, 90);
   ObjectRef bottom =
-      kit::Card(panel, "CharacterFooter", Box({0.5f, 0}, {900, 260}, {0, 230}), kit::kGreen);
-  kit::Button(bottom, "BtnCloseCharacters", Box({0.5f, 0.5f}, {560, 120}), T::kChosen, menu,
+      kit::Card(panel, "CharacterFooter", Box({0.5f, 0}, {900, 700}, {0, 410}), kit::kGreen);
+  kit::Button(bottom, "BtnCloseCharacters", Box({0.5f, 0.5f}, {560, 130}), T::kChosen, menu,
               [](MainMenuManager& m) { m.CloseCharacters(); });
   panel->SetActive(false);
 }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/legacy/workshop.h"
@@ -264,6 +266,133 @@ TEST_F(WindowTest, PlaysSixHundredFramesWithoutGlErrors) {
   EXPECT_NE(r.err.find("GL errors: 0 in 600 frames"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("GL error 0x"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("\"medianMs\""), std::string::npos) << r.out;
+}
+
+// The game started in the background, driven by real X input (xdotool injects events
+// as a device would), watched through its debug log.
+class LiveGame {
+ public:
+  LiveGame(const fs::path& dir, const std::string& args) : err_(dir / "live.txt") {
+    const std::string cmd =
+        "ASAN_OPTIONS=detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS} exec '" BARONG_PATH "' " +
+        args + " --prefs-dir '" + (dir / "prefs").string() +
+        "' --log-level debug --mute >/dev/null 2>'" + err_.string() + "'";
+    pid_ = fork();
+    if (pid_ == 0) {
+      execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~LiveGame() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  std::string Log() const { return Slurp(err_); }
+  // Polls until pred(log) holds; false after `seconds`.
+  template <class P>
+  bool WaitFor(P pred, double seconds = 20) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (pred(Log())) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  bool WaitForLine(const std::string& line, double seconds = 20) const {
+    return WaitFor(
+        [&](const std::string& log) { return log.find(line + "\n") != std::string::npos; },
+        seconds);
+  }
+  // The lane the hero stood in on the last frame logged.
+  static std::string Lane(const std::string& log) {
+    size_t best = std::string::npos;
+    std::string lane;
+    for (const char* l : {"Left", "Middle", "Right"}) {
+      const size_t at = log.rfind(std::string("[debug] ") + l + "\n");
+      if (at != std::string::npos && (best == std::string::npos || at > best)) {
+        best = at;
+        lane = l;
+      }
+    }
+    return lane;
+  }
+  bool WaitForLane(const std::string& lane) const {
+    return WaitFor([&](const std::string& log) { return Lane(log) == lane; }, 10);
+  }
+  // xdotool on the game's window; coordinates in window pixels, y down.
+  bool X(const std::string& actions) {
+    if (window_.empty()) {
+      const fs::path id = err_.parent_path() / "window.txt";
+      const std::string find = "xdotool search --sync --pid " + std::to_string(pid_) +
+                               " 2>/dev/null | head -1 >'" + id.string() + "'";
+      if (std::system(find.c_str()) != 0) return false;
+      std::istringstream in(Slurp(id));
+      in >> window_;
+      if (window_.empty()) return false;
+    }
+    std::string cmd = "xdotool " + actions;
+    for (size_t at; (at = cmd.find("@W")) != std::string::npos;) cmd.replace(at, 2, window_);
+    return std::system(cmd.c_str()) == 0;
+  }
+  bool Tap(int x, int y) {
+    return X("mousemove --window @W " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+  }
+  // Exit code once the game has ended by itself, or -1 after `seconds`.
+  int WaitExit(double seconds = 20) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      int st = 0;
+      if (waitpid(pid_, &st, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+  }
+
+ private:
+  fs::path err_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  std::string window_;
+};
+
+// From the main menu to the run by mouse taps; a mouse drag changes lane, the arrow keys
+// steer, Escape pauses, and the pause menu's exit ends the game cleanly.
+TEST_F(WindowTest, RealMouseAndKeysFromTheMenuThroughTheRun) {
+  // A player who has seen the story and finished the tutorial.
+  LiveGame game(dir_,
+                "--pref story=1i --pref tutorial=6 --pref gong=0 --pref masterVolume=1"
+                " --pref musicVolume=1 --pref sfxVolume=1");
+  ASSERT_TRUE(game.WaitForLine("[debug] 1")) << "no main menu:\n" << game.Log();
+  ASSERT_TRUE(game.Tap(270, 615)) << "the menu's play button";
+  ASSERT_TRUE(game.WaitForLine("[debug] GAMESTATE: Start")) << game.Log().substr(0, 2000);
+  ASSERT_TRUE(game.Tap(270, 700)) << "tap to play";
+  ASSERT_TRUE(game.WaitForLine("[debug] GAMESTATE: Play"));
+  ASSERT_TRUE(game.WaitForLane("Middle"));
+
+  ASSERT_TRUE(
+      game.X("mousemove --window @W 320 600 mousedown 1 sleep 0.05"
+             " mousemove --window @W 260 600 sleep 0.05 mousemove --window @W 180 600"
+             " sleep 0.05 mouseup 1"));
+  EXPECT_TRUE(game.WaitForLane("Left")) << "a drag to the left";
+  ASSERT_TRUE(game.X("key --window @W Right"));
+  EXPECT_TRUE(game.WaitForLane("Middle")) << "the right arrow";
+  ASSERT_TRUE(game.X("key --window @W Right"));
+  EXPECT_TRUE(game.WaitForLane("Right"));
+  ASSERT_TRUE(game.X("key --window @W Left"));
+  EXPECT_TRUE(game.WaitForLane("Middle")) << "the left arrow";
+
+  ASSERT_TRUE(game.X("key --window @W Escape"));
+  EXPECT_TRUE(game.WaitForLine("[debug] GAMESTATE: Pause")) << "Escape pauses";
+  ASSERT_TRUE(game.Tap(270, 690)) << "the pause menu's exit";
+  EXPECT_EQ(game.WaitExit(), 0);
+  const std::string log = game.Log();
+  EXPECT_EQ(log.find("ERROR: AddressSanitizer"), std::string::npos) << log;
+  EXPECT_EQ(log.find("runtime error:"), std::string::npos);
 }
 
 TEST_F(WindowTest, CommandLineFaultsAndMissingDisplay) {
