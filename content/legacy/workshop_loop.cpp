@@ -5,6 +5,7 @@
 
 #include "game/core/game_manager.h"
 #include "game/legacy/object_pooler.h"
+#include "game/track/tiles_move.h"
 
 namespace content::legacy {
 
@@ -16,6 +17,8 @@ constexpr float kTileRoundZ = -24.f;
 
 void WorkshopLoop::Start() {
   game::GameManager::instance->Play();
+  // No interface here to ask for help on, once a finished tutorial lets distance count.
+  if (auto* streamer = game::Tiles_Move::get.get()) streamer->bantuanPanel = true;
   nextDrop_ = eng::Clock().time + dropEvery;
 }
 

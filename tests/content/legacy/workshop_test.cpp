@@ -16,22 +16,27 @@ size_t ProblemLines(const eng::MemorySink& log) {
 }
 
 // Left open for ten minutes, every builder at work the whole time, the workshop holds
-// about as many objects as it did after one: nothing piles up.
+// about as many objects as it did after one: nothing piles up. On a profile past the
+// tutorial the main streamer counts distance too, so the tiles fill as on a long run.
 TEST(WorkshopTest, TenMinutesKeepTheObjectCountBounded) {
-  testing_support::TestWorld w;
-  w.engine().RegisterScene(content::legacy::kWorkshopScene, content::legacy::WorkshopScene());
-  w.engine().LoadSceneNow(content::legacy::kWorkshopScene);
-  w.StepSeconds(60);
-  const size_t atOne = w.engine().liveObjectCount();
-  const size_t rebuildsAtOne = w.log().Count("destroy");
-  w.StepSeconds(540);
-  const size_t atTen = w.engine().liveObjectCount();
-  EXPECT_NEAR(static_cast<double>(atTen), static_cast<double>(atOne), atOne * 0.02 + 4)
-      << "objects at 1 min " << atOne << ", at 10 min " << atTen;
-  EXPECT_GT(w.log().Count("destroy"), rebuildsAtOne + 20) << "the grid kept being rebuilt";
-  EXPECT_GT(game::GroundManager::get->worldDistance(), 599.f);
-  EXPECT_EQ(game::GroundManager::get->speed(), 20.f);
-  EXPECT_EQ(ProblemLines(w.log()), 0u);
+  for (bool tutorialDone : {false, true}) {
+    SCOPED_TRACE(tutorialDone ? "tutorial done" : "new player");
+    testing_support::TestWorld w;
+    if (tutorialDone) w.engine().prefs.SetFloat("tutorial", 6);
+    w.engine().RegisterScene(content::legacy::kWorkshopScene, content::legacy::WorkshopScene());
+    w.engine().LoadSceneNow(content::legacy::kWorkshopScene);
+    w.StepSeconds(60);
+    const size_t atOne = w.engine().liveObjectCount();
+    const size_t rebuildsAtOne = w.log().Count("destroy");
+    w.StepSeconds(540);
+    const size_t atTen = w.engine().liveObjectCount();
+    EXPECT_NEAR(static_cast<double>(atTen), static_cast<double>(atOne), atOne * 0.02 + 4)
+        << "objects at 1 min " << atOne << ", at 10 min " << atTen;
+    EXPECT_GT(w.log().Count("destroy"), rebuildsAtOne + 20) << "the grid kept being rebuilt";
+    EXPECT_GT(game::GroundManager::get->worldDistance(), 599.f);
+    EXPECT_EQ(game::GroundManager::get->speed(), 20.f);
+    EXPECT_EQ(ProblemLines(w.log()), 0u);
+  }
 }
 
 TEST(WorkshopTest, SimulatorRunsItForThirtySeconds) {
