@@ -1,7 +1,7 @@
 // Build index 1: the menu over the village street on the feast day, Barong standing in
 // the road with the other Barong beside him for the character carousel.
-#include "content/menus/character_name.h"
 #include "content/menus/kit.h"
+#include "content/menus/labels.h"
 #include "content/menus/menu_scenes.h"
 #include "content/menus/menu_texts.h"
 #include "content/menus/prepare.h"

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/menus/kit.h"
+#include "content/menus/labels.h"
 #include "content/menus/menu_scenes.h"
 #include "content/menus/menu_texts.h"
 #include "content/menus/prepare.h"
@@ -63,8 +64,11 @@ void BuildStoryCanvas(StoryManager& story) {
   story.storyPanel = panel;
   ObjectRef card = kit::Card(panel, "StoryCard", Box({0.5f, 0}, {980, 560}, {0, 360}), kit::kRed);
   story.storyText = kit::Label(card, "storyText", Fill(60, 110, 60, 50), "", 50, kit::kCream);
-  kit::Label(card, "TapHint", eng::ui::Span({0, 0}, {1, 0}, {0, 30}, {0, 100}), T::kTapToNext, 36,
-             kit::kGoldLight);
+  auto& hint = panel->AddComponent<StoryTapHint>();
+  hint.story = eng::Ref<StoryManager>(&story);
+  hint.hint = kit::Label(card, "TapHint", eng::ui::Span({0, 0}, {1, 0}, {0, 30}, {0, 100}),
+                         T::kTapToNext, 36, kit::kGoldLight)
+                  ->gameObject();
   // Last, so it is on top: a tap anywhere turns the page.
   auto tap = eng::ui::MakeButton(panel, "BtnTapToNext", Fill(), "", eng::Color(1, 1, 1, 0));
   tap->onClick.push_back(eng::Bind(story, [](StoryManager& s) { s.TapToNext(); }));

@@ -87,6 +87,19 @@ TEST(Flow, FirstLaunchGoesThroughTheStoryIntoTheTutorialRun) {
   EXPECT_EQ(Scenes(again), (std::set<int>{0, 1, 3}));
 }
 
+// What scripts/play.sh runs without a display: the autopilot from a fresh profile gets
+// through the menu and the story by clicks alone, into the run.
+TEST(Flow, AutopilotClicksThroughTheMenuAndTheStoryIntoTheRun) {
+  SimDir d;
+  auto r = RunSim("--autoplay --seconds 25", d);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Scenes(r), (std::set<int>{0, 1, 2, 3}));
+  const json* playing = First(r, [](const json& j) { return j["state"] == "Play"; });
+  ASSERT_TRUE(playing);
+  EXPECT_EQ((*playing)["scene"], 3);
+  EXPECT_EQ((*playing)["story"], 1);
+}
+
 TEST(Flow, SettingsSaveShowAndResetTheProgress) {
   SimDir d;
   // A player who has seen the story and finished the tutorial.

@@ -1,4 +1,4 @@
-#include "content/menus/character_name.h"
+#include "content/menus/labels.h"
 
 namespace content {
 
@@ -8,5 +8,7 @@ void CharacterNameLabel::Update() {
   if (i >= 0 && i < static_cast<int>(c.characters.size()))
     c.CharacterName->text = c.characters[static_cast<size_t>(i)].name;
 }
+
+void StoryTapHint::Update() { hint->SetActive(story->indexStory < 3); }
 
 }  // namespace content
