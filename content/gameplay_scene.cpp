@@ -8,6 +8,7 @@
 #include "content/menus/village.h"
 #include "content/track_content.h"
 #include "game/core/game_manager.h"
+#include "game/ui/tutorial.h"
 
 namespace content {
 
@@ -25,6 +26,8 @@ eng::SceneDef GameplayScene() {
     auto& e = eng::Eng();
     auto gm = e.NewObject("GameManager");
     gm->AddComponent<game::GameManager>();
+    // Before the streamer: a fresh profile gets its "tutorial" step, and so the arena.
+    e.NewObject("Tutorial")->AddComponent<game::Tutorial>();
     eng::ObjectRef streamer = BuildTrack();
     eng::ObjectRef hero = BuildHero();
     BuildCamera(hero);

@@ -19,7 +19,7 @@ eng::ObjectRef BuildTrack() {
   // long before the boss it copies in; see Tiles_Move on who writes the speed last).
   eng::ObjectRef streamer = e.NewObject("Tiles_Move");
   auto& tiles = streamer->AddComponent<game::Tiles_Move>();
-  tiles.tutorialGround = track::BuildTutorialGround();
+  tiles.tutorialGround = track::BuildTutorialArena();
   tiles.firstSpawnChunks = track::BuildFirstChunk(kit);
   tiles.chunks = track::BuildChunkList(kit);
   tiles.celuluk = boss::BuildCelulukTemplate();

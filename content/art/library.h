@@ -32,7 +32,7 @@ std::vector<eng::Ref<eng::Renderer>> BuildParts(eng::ObjectRef visual,
                                                 const std::vector<RigPart>& rig, bool prototype);
 
 // Sprites: "shield_green", "shield_blue", "life", "gong_0".."gong_6", "warga",
-// "celuluk", "panel", "button", "slider_fill", "white".
+// "celuluk", "panel", "button", "slider_fill", "hand", "white".
 eng::SpriteRef GetSprite(const std::string& name);
 
 }  // namespace content::art

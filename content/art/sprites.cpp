@@ -199,12 +199,37 @@ eng::SpriteRef Portrait(const std::string& name, const eng::MeshRef& mesh, eng::
   return out.Done(name);
 }
 
+// A hand pointing up with its index finger, white with a dark rim, for the swipe hints.
+eng::SpriteRef Hand(const std::string& name) {
+  const int n = 128;
+  Canvas c(n, n);
+  auto capsule = [](float x, float y, float ax, float ay, float bx, float by, float r) {
+    const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+    const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.f, 1.f);
+    return std::hypot(px - dx * t, py - dy * t) - r;
+  };
+  auto hand = [&](float x, float y) {
+    float d = RoundRect(x, y, 70, 88, 28, 26, 12);       // palm
+    d = std::min(d, capsule(x, y, 56, 20, 56, 80, 10));  // index finger
+    d = std::min(d, capsule(x, y, 75, 62, 75, 78, 9));   // folded fingers
+    d = std::min(d, capsule(x, y, 90, 66, 90, 80, 8.5f));
+    d = std::min(d, capsule(x, y, 36, 78, 46, 96, 9));     // thumb
+    d = std::min(d, RoundRect(x, y, 70, 116, 22, 10, 4));  // cuff
+    return d;
+  };
+  c.Fill([&](float x, float y) { return hand(x, y) - 5.f; }, {0.18f, 0.1f, 0.05f, 1});
+  c.Fill(hand, {1, 0.97f, 0.92f, 1});
+  c.Fill([&](float x, float y) { return RoundRect(x, y, 70, 116, 20, 8, 3); }, palette::kGold);
+  return c.Done(name);
+}
+
 eng::SpriteRef Make(const std::string& name) {
   if (name == "shield_green") return Shield(name, {0.15f, 0.65f, 0.3f});
   if (name == "shield_blue") return Shield(name, {0.15f, 0.4f, 0.85f});
   if (name == "panel") return Rounded(name, 64, 16, false);
   if (name == "button") return Rounded(name, 64, 16, true);
   if (name == "slider_fill") return Rounded(name, 64, 16, false);
+  if (name == "hand") return Hand(name);
   if (name == "life") {
     // Barong's mask, seen from the front: his head above the shoulders.
     return Portrait(name, GetMesh("barong"), eng::Quat::Euler(0, 180, 0), 96, 0.75f);

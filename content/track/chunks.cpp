@@ -1,4 +1,4 @@
-// The chunks of the street and the tutorial ground. A chunk runs
+// The chunks of the street. A chunk runs
 // from local z 0 (the end nearer the hero) to 18; its path runs down the middle lane
 // from the near end to the far end, and its villager spots stand in the lanes so
 // that the hero can run through them.
@@ -7,6 +7,7 @@
 
 #include "content/art/library.h"
 #include "content/track/road_behind.h"
+#include "content/track/street.h"
 #include "content/track/track_templates.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
@@ -15,12 +16,6 @@
 namespace content::track {
 
 namespace {
-
-struct Prop {
-  const char* mesh;
-  float x, z;
-  float turnY = 0;  // degrees
-};
 
 struct Spot {
   int lane;  // -1 left, 0 middle, 1 right
@@ -35,47 +30,12 @@ struct ChunkDesign {
   std::vector<Prop> props;
 };
 
-// Penjor line the road like a guard of honour: one each side every 4.5 units.
-void PenjorRow(std::vector<Prop>& props, float fromZ, float toZ) {
-  for (float z = fromZ; z <= toZ; z += 4.5f) {
-    props.push_back({"penjor", -2.9f, z, 0});
-    props.push_back({"penjor", 2.9f, z, 180});
-  }
-}
-
-// The two halves of a candi bentar, facing each other across the road.
-void SplitGate(std::vector<Prop>& props, float z) {
-  props.push_back({"split_gate", -3.4f, z, 0});
-  props.push_back({"split_gate", 3.4f, z, 180});
-}
-
-eng::ObjectRef Node(const char* name, eng::ObjectRef parent, eng::Vec3 local) {
-  eng::ObjectRef n = eng::Eng().NewPrototype(name, parent);
-  n->SetLocalPosition(local);
-  return n;
-}
-
-void Street(eng::ObjectRef chunk, float length) {
-  float stretch = length / static_cast<float>(kChunkSize);
-  eng::ObjectRef ground = Node("Ground", chunk, {0, -0.02f, 0});
-  ground->SetLocalScale({1, 1, stretch});
-  ground->AddComponent<eng::Renderer>().mesh = art::GetMesh("ground");
-  eng::ObjectRef road = Node("Road", chunk, {0, 0, 0});
-  road->SetLocalScale({1, 1, stretch});
-  road->AddComponent<eng::Renderer>().mesh = art::GetMesh("road");
-}
-
 eng::ObjectRef BuildChunk(const ChunkDesign& d, const ChunkKit& kit) {
   auto& e = eng::Eng();
   eng::ObjectRef chunk = e.NewPrototype(d.name);
   Street(chunk, kChunkSize);
 
-  eng::ObjectRef decor = Node("Decor", chunk, {});
-  for (const Prop& p : d.props) {
-    eng::ObjectRef o = Node(p.mesh, decor, {p.x, 0, p.z});
-    o->SetLocalRotation(eng::Quat::Euler(0, p.turnY, 0));
-    o->AddComponent<eng::Renderer>().mesh = art::GetMesh(p.mesh);
-  }
+  Decorate(chunk, d.props);
 
   // Three nodes from the near to the far end.
   eng::ObjectRef path = Node("Path", chunk, {});
@@ -189,22 +149,6 @@ std::vector<eng::ObjectRef> BuildChunkList(const ChunkKit& kit) {
   return out;
 }
 
-// A plain stretch of road laid at the origin for the first run, 92 long (the chunk
-// list starts right behind it at z 92); the tutorial arena is put on it later.
-eng::ObjectRef BuildTutorialGround() {
-  eng::ObjectRef ground = eng::Eng().NewPrototype("TutorialGround");
-  Street(ground, 92);
-  eng::ObjectRef decor = Node("Decor", ground, {});
-  for (float z = 2; z < 92; z += 9) {
-    Node("penjor", decor, {-2.9f, 0, z})->AddComponent<eng::Renderer>().mesh =
-        art::GetMesh("penjor");
-    eng::ObjectRef r = Node("penjor", decor, {2.9f, 0, z});
-    r->SetLocalRotation(eng::Quat::Euler(0, 180, 0));
-    r->AddComponent<eng::Renderer>().mesh = art::GetMesh("penjor");
-  }
-  return ground;
-}
-
 // Two chunks' worth of street behind the hero at the start, lined with penjor.
 eng::ObjectRef BuildRoadBehind() {
   constexpr float kLength = 2.f * kChunkSize;
@@ -212,12 +156,7 @@ eng::ObjectRef BuildRoadBehind() {
   Street(tmpl, kLength);
   std::vector<Prop> props;
   PenjorRow(props, 2.f, kLength - 2.f);
-  eng::ObjectRef decor = Node("Decor", tmpl, {});
-  for (const Prop& p : props) {
-    eng::ObjectRef o = Node(p.mesh, decor, {p.x, 0, p.z});
-    o->SetLocalRotation(eng::Quat::Euler(0, p.turnY, 0));
-    o->AddComponent<eng::Renderer>().mesh = art::GetMesh(p.mesh);
-  }
+  Decorate(tmpl, props);
   eng::ObjectRef road = eng::Eng().Instantiate(tmpl, {0, 0, -kLength}, eng::Quat::Identity());
   road->AddComponent<RoadBehind>();
   return road;

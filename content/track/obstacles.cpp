@@ -52,10 +52,26 @@ void ImpactSound(eng::ObjectRef o, game::Obstacle& kind) {
   kind.impactedSound = sounds::GetClip("hit");
 }
 
+template <class Kind>
+eng::Ref<game::Obstacle> Projectile(const char* name, const char* mesh, float y, eng::Vec3 size) {
+  eng::ObjectRef root = Root(name);
+  Visual(root, mesh);
+  root->GetChild(0)->SetLocalPosition({0, y, 0});
+  Trigger(root, {0, y, 0}, size);
+  auto& anim = root->AddComponent<eng::Animator>();
+  anim.controller = ProjectileController();
+  auto& kind = root->AddComponent<Kind>();
+  kind.animator = eng::Ref<eng::Animator>(&anim);
+  ImpactSound(root, kind);
+  return eng::Ref<game::Obstacle>(&kind);
+}
+
+}  // namespace
+
 // One lane, 1.3 x 1.2 x 0.4. The thin solid plates at its sides bump back a hero who
 // changes lane into it; they stay 0.35 clear of a hero standing in the next lane
 // (centre 1.5 away, radius 0.45).
-eng::Ref<game::Obstacle> Barricade() {
+eng::Ref<game::Obstacle> BuildBarricade() {
   eng::ObjectRef root = Root("Barricade");
   Visual(root, "barricade");
   Trigger(root, {0, 0.6f, 0}, {1.3f, 1.2f, 0.4f});
@@ -73,7 +89,7 @@ eng::Ref<game::Obstacle> Barricade() {
 }
 
 // Every lane, 0.7 tall: a jump clears it, a standing or sliding hero does not.
-eng::Ref<game::Obstacle> LowWall() {
+eng::Ref<game::Obstacle> BuildLowWall() {
   eng::ObjectRef root = Root("LowWall");
   Visual(root, "low_wall");
   Trigger(root, {0, 0.35f, 0}, {4.6f, 0.7f, 0.4f});
@@ -85,7 +101,7 @@ eng::Ref<game::Obstacle> LowWall() {
 // Every lane, a bar from y 1.4 to 2.6: a standing hero (top 1.8) hits it, a sliding
 // one (top about 0.45) passes under. Its posts stand outside the lanes and need no
 // volume.
-eng::Ref<game::Obstacle> HighGate() {
+eng::Ref<game::Obstacle> BuildHighGate() {
   eng::ObjectRef root = Root("HighGate");
   Visual(root, "high_gate");
   Trigger(root, {0, 2.0f, 0}, {4.6f, 1.2f, 0.4f});
@@ -94,29 +110,13 @@ eng::Ref<game::Obstacle> HighGate() {
   return eng::Ref<game::Obstacle>(&kind);
 }
 
-template <class Kind>
-eng::Ref<game::Obstacle> Projectile(const char* name, const char* mesh, float y, eng::Vec3 size) {
-  eng::ObjectRef root = Root(name);
-  Visual(root, mesh);
-  root->GetChild(0)->SetLocalPosition({0, y, 0});
-  Trigger(root, {0, y, 0}, size);
-  auto& anim = root->AddComponent<eng::Animator>();
-  anim.controller = ProjectileController();
-  auto& kind = root->AddComponent<Kind>();
-  kind.animator = eng::Ref<eng::Animator>(&anim);
-  ImpactSound(root, kind);
-  return eng::Ref<game::Obstacle>(&kind);
-}
-
-}  // namespace
-
 std::vector<eng::Ref<game::Obstacle>> BuildObstacles() {
   return {
-      Barricade(),
-      LowWall(),
+      BuildBarricade(),
+      BuildLowWall(),
       // Low flier, y 0.3 to 0.9: jump over it; standing or sliding, it hits.
       Projectile<game::Missile>("Missile", "missile", 0.6f, {0.6f, 0.6f, 1.0f}),
-      HighGate(),
+      BuildHighGate(),
       // Head-high, y 0.75 to 1.25: slide under it; standing, it hits.
       Projectile<game::Bullet>("Bullet", "bullet", 1.0f, {0.5f, 0.5f, 0.8f}),
   };

@@ -20,10 +20,15 @@ constexpr int kObstacleLayer = 10;
 
 // Barricade, low wall (jump), missile, high gate (slide), bullet: easiest first.
 std::vector<eng::Ref<game::Obstacle>> BuildObstacles();
+eng::Ref<game::Obstacle> BuildBarricade();
+eng::Ref<game::Obstacle> BuildLowWall();
+eng::Ref<game::Obstacle> BuildHighGate();
 eng::ObjectRef BuildCoin();
 // "gong_0".."gong_6": Gong Ageng, Kempur, Kemong, Reyong, Trompong, Gangsa, Ceng-ceng.
 std::vector<eng::ObjectRef> BuildGongPieces();
 std::vector<eng::ObjectRef> BuildVillagers();
+// One villager to save, about 1.7 tall times size.
+eng::ObjectRef BuildVillager(const char* name, float size);
 
 // What every chunk template shares.
 struct ChunkKit {
@@ -36,7 +41,8 @@ eng::ObjectRef BuildFirstChunk(const ChunkKit& kit);
 // Distinct chunks, each laid once after the first places.
 std::vector<eng::ObjectRef> BuildChunkList(const ChunkKit& kit);
 
-eng::ObjectRef BuildTutorialGround();
+// The first run's street with its lessons (the tutorial arena); swipe hint included.
+eng::ObjectRef BuildTutorialArena();
 
 // Scene objects (not templates).
 eng::ObjectRef BuildHeroGround();

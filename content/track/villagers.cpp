@@ -139,15 +139,17 @@ std::vector<eng::ObjectRef> BuildVillagers() {
   std::vector<eng::ObjectRef> out;
   const std::pair<const char*, float> kinds[] = {
       {"Warga_A", 1.0f}, {"Warga_B", 0.9f}, {"Warga_C", 1.08f}};
-  for (auto [name, size] : kinds) {
-    VillagerParts v = MakeVillager(false, name, size);
-    auto& p = v.root->AddComponent<game::People>();
-    p.peopleRenderer = v.body;
-    p.particlePeople_magic = v.magic;
-    p.particlePeople_save = v.rescue;
-    out.push_back(v.root);
-  }
+  for (auto [name, size] : kinds) out.push_back(BuildVillager(name, size));
   return out;
+}
+
+eng::ObjectRef BuildVillager(const char* name, float size) {
+  VillagerParts v = MakeVillager(false, name, size);
+  auto& p = v.root->AddComponent<game::People>();
+  p.peopleRenderer = v.body;
+  p.particlePeople_magic = v.magic;
+  p.particlePeople_save = v.rescue;
+  return v.root;
 }
 
 // A villager of the feast, cheering, until the demon touches it: then it is struck

@@ -84,10 +84,12 @@ void ScriptPlayer::Deliver(eng::Engine& e, long long frame) {
         break;
       case InputCommand::Kind::Swipe: {
         eng::Vec2 centre = e.input.screenSize() * 0.5f;
+        // Up and down lean 2 pixels in 100 to the right, as a thumb does: the game
+        // reads a swipe with no sideways travel at all as no direction.
         eng::Vec2 dir = c.arg == "left"    ? eng::Vec2{-1, 0}
                         : c.arg == "right" ? eng::Vec2{1, 0}
-                        : c.arg == "up"    ? eng::Vec2{0, 1}
-                                           : eng::Vec2{0, -1};
+                        : c.arg == "up"    ? eng::Vec2{0.02f, 1}
+                                           : eng::Vec2{0.02f, -1};
         e.input.QueuePointerDown(centre);
         for (int k = 1; k <= 3; ++k)
           later_.push_back(

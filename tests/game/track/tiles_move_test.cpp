@@ -52,7 +52,7 @@ TEST(TilesMoveTest, LayoutFollowsTheSavedTutorialStep) {
     eng::ObjectRef streamer = BuildRealTrack(w);
     auto& tiles = *streamer->GetComponent<Tiles_Move>();
 
-    EXPECT_EQ(w.CountRoots("TutorialGround"), c.tutorialGround ? 1u : 0u);
+    EXPECT_EQ(w.CountRoots("TutorialArena"), c.tutorialGround ? 1u : 0u);
     if (c.tutorialGround) {
       EXPECT_EQ(tiles.newGroundTutorial->position(), eng::Vec3(0, 0, 0));
     }

@@ -1,0 +1,46 @@
+#include "content/track/street.h"
+
+#include "content/art/library.h"
+#include "content/track/track_templates.h"
+#include "engine/render/render.h"
+
+namespace content::track {
+
+void PenjorRow(std::vector<Prop>& props, float fromZ, float toZ, float every) {
+  for (float z = fromZ; z <= toZ; z += every) {
+    props.push_back({"penjor", -2.9f, z, 0});
+    props.push_back({"penjor", 2.9f, z, 180});
+  }
+}
+
+void SplitGate(std::vector<Prop>& props, float z) {
+  props.push_back({"split_gate", -3.4f, z, 0});
+  props.push_back({"split_gate", 3.4f, z, 180});
+}
+
+eng::ObjectRef Node(const char* name, eng::ObjectRef parent, eng::Vec3 local) {
+  eng::ObjectRef n = eng::Eng().NewPrototype(name, parent);
+  n->SetLocalPosition(local);
+  return n;
+}
+
+void Street(eng::ObjectRef parent, float length) {
+  float stretch = length / static_cast<float>(kChunkSize);
+  eng::ObjectRef ground = Node("Ground", parent, {0, -0.02f, 0});
+  ground->SetLocalScale({1, 1, stretch});
+  ground->AddComponent<eng::Renderer>().mesh = art::GetMesh("ground");
+  eng::ObjectRef road = Node("Road", parent, {0, 0, 0});
+  road->SetLocalScale({1, 1, stretch});
+  road->AddComponent<eng::Renderer>().mesh = art::GetMesh("road");
+}
+
+void Decorate(eng::ObjectRef parent, const std::vector<Prop>& props) {
+  eng::ObjectRef decor = Node("Decor", parent, {});
+  for (const Prop& p : props) {
+    eng::ObjectRef o = Node(p.mesh, decor, {p.x, 0, p.z});
+    o->SetLocalRotation(eng::Quat::Euler(0, p.turnY, 0));
+    o->AddComponent<eng::Renderer>().mesh = art::GetMesh(p.mesh);
+  }
+}
+
+}  // namespace content::track
