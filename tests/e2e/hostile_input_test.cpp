@@ -166,7 +166,9 @@ TEST(HostileInput, DamagedPrefsFilesKeepWhatCanBeRead) {
       EXPECT_EQ(r.trace[0]["tutorial"], 6.0) << c.kind;
       EXPECT_EQ(r.trace[0]["story"], 1) << c.kind;
     } else {
-      EXPECT_TRUE(r.trace[0]["tutorial"].is_null()) << c.kind;
+      // Lost with the file: the gameplay scene starts the player on the tutorial again.
+      EXPECT_EQ(r.trace[0]["tutorial"], 0.0) << c.kind;
+      EXPECT_TRUE(r.trace[0]["story"].is_null()) << c.kind;
     }
     int copies = 0;
     for (const auto& e : fs::directory_iterator(d.File("prefs")))
