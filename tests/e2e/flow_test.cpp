@@ -75,9 +75,9 @@ TEST(Flow, FirstLaunchGoesThroughTheStoryIntoTheTutorialRun) {
   json saved = Saved(d);
   for (const char* k : {"masterVolume", "musicVolume", "sfxVolume"})
     EXPECT_EQ(saved[k]["v"], 1.0) << k;
-  // The tutorial layout: the arena's ground leads the street.
+  // The tutorial layout: the arena leads the street.
   json dump = json::parse(e2e::ReadFile(d.File("dump.json")));
-  EXPECT_FALSE(Named(dump, "TutorialGround").empty());
+  EXPECT_FALSE(Named(dump, "TutorialArena").empty());
 
   // A second launch on the same profile: play goes straight to the run.
   d.Write("second.txt", "0.5 click BtnPlayGame\n");
