@@ -11,11 +11,6 @@ Object& Component::object() const {
   return *o;
 }
 
-bool Component::isActiveAndEnabled() const {
-  if (!enabled_ || destroyed_ || !ownerPtr_) return false;
-  return !ownerPtr_->isPrototype() && ownerPtr_->activeInHierarchy();
-}
-
 void Component::SetEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;

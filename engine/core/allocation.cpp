@@ -6,16 +6,6 @@
 
 namespace eng {
 
-Object* Engine::LookupObject(Id id) const {
-  const auto* o = objects_.Find(id);
-  return o ? o->get() : nullptr;
-}
-
-Component* Engine::LookupComponent(Id id) const {
-  const auto* c = comps_.Find(id);
-  return c ? c->get() : nullptr;
-}
-
 uint32_t NextGeneration() {
   static std::atomic<uint32_t> next{1};
   uint32_t g = next.fetch_add(1, std::memory_order_relaxed);

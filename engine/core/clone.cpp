@@ -96,6 +96,7 @@ ObjectRef Engine::Instantiate(ObjectRef original, Vec3 pos, Quat rot, ObjectRef 
   if (parent) {
     o->parent_ = parent->id_;
     parent->children_.push_back(o->id_);
+    o->MarkMoved();
   }
   o->SetPosition(pos);
   o->SetRotation(rot);

@@ -39,7 +39,7 @@ class Component {
   Object& object() const;  // throws MissingReference if the owner is gone
   bool enabled() const { return enabled_; }
   void SetEnabled(bool e);
-  bool isActiveAndEnabled() const;
+  inline bool isActiveAndEnabled() const;  // defined in engine.h
   bool started() const { return started_; }
 
   template <class T>

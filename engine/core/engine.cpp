@@ -103,6 +103,9 @@ void Engine::StartPending() {
 //  routing; 4. Start for components that have not started; 5. physics steps
 //  (FixedUpdate, then contacts and trigger-enter); 6. Update; 7. routines, then
 //  animation; 8. LateUpdate; 9. removals. Rendering is the platform's, after this.
+// World transforms are worked out on the first read after a move, each once: in a
+// frame that is the contact test of step 5 for what has volumes, and the renderer's
+// walk for the rest (a headless run never pays for placing what nobody draws).
 void Engine::Tick(float realDelta) {
   Engine* saved = g_current;
   g_current = this;

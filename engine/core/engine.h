@@ -82,9 +82,10 @@ class Engine {
 
   // One frame, in this order:
   //  1. main-thread queue  2. scene loads that became ready  3. input (+ widget routing)
-  //  4. Start of components not started yet  5. physics steps: FixedUpdate, contacts
+  //  4. Start of components not started yet
+  //  5. physics steps: FixedUpdate, contacts (reading world transforms)
   //  6. Update  7. routines  (animation advance)  8. LateUpdate
-  //  9. removals; their handles go null  10. (the platform renders)
+  //  9. removals; their handles go null  10. (the platform renders, reading them too)
   void Tick(float realDelta);
 
   Time time;
@@ -245,6 +246,22 @@ inline Random& Rng() { return Engine::Current().random; }
 void LogCallbackError(const Component& c, const char* hook, const char* what);
 
 // ---- inline and template definitions ----
+
+// Inline: every hook call and every handle goes through these.
+inline Object* Engine::LookupObject(Id id) const {
+  const auto* o = objects_.Find(id);
+  return o ? o->get() : nullptr;
+}
+
+inline Component* Engine::LookupComponent(Id id) const {
+  const auto* c = comps_.Find(id);
+  return c ? c->get() : nullptr;
+}
+
+inline bool Component::isActiveAndEnabled() const {
+  if (!enabled_ || destroyed_ || !ownerPtr_) return false;
+  return !ownerPtr_->isPrototype() && ownerPtr_->activeInHierarchy();
+}
 
 template <class T>
 Ref<T>::Ref(const T* p) : Ref() {

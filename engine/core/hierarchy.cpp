@@ -15,10 +15,12 @@ void Object::SetParent(ObjectRef parentRef, bool worldPositionStays) {
   if (Object* old = LookupObject(parent_)) std::erase(old->children_, id_);
   parent_ = newParent ? newParent->id_ : Id{};
   if (newParent) newParent->children_.push_back(id_);
+  MarkMoved();
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
     localScale_ = newParent ? SafeDivide(ws, newParent->lossyScale()) : ws;
+    MarkMoved();
   }
   Engine::Current().ActiveChanged(*this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, transform, ordered children, components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,13 @@ namespace eng {
 class Engine;
 
 enum class Space { Self, World };
+
+// Where an object is in the world: its parents' placement applied to its own.
+struct WorldTransform {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale = Vec3::One();
+};
 
 class Object {
  public:
@@ -35,16 +43,30 @@ class Object {
   Vec3 localPosition() const { return localPos_; }
   Quat localRotation() const { return localRot_; }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(Vec3 p) { localPos_ = p; }
-  void SetLocalRotation(Quat q) { localRot_ = q.Normalized(); }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalPosition(Vec3 p) {
+    localPos_ = p;
+    MarkMoved(kMovedPosition);
+  }
+  void SetLocalRotation(Quat q) {
+    localRot_ = q.Normalized();
+    MarkMoved(kMovedTurnOrSize);
+  }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    MarkMoved(kMovedTurnOrSize);
+  }
   Vec3 localEulerAngles() const { return localRot_.EulerAngles(); }
   void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
 
-  // World placement.
-  Vec3 position() const;
-  Quat rotation() const;
-  Vec3 lossyScale() const;
+  // World placement, worked out once and kept: a move marks the object and its
+  // subtree, and the next read works it out again. Physics and the renderer read this.
+  const WorldTransform& world() const {
+    if (worldDirty_) RefreshWorld();
+    return world_;
+  }
+  Vec3 position() const { return world().position; }
+  Quat rotation() const { return world().rotation; }
+  Vec3 lossyScale() const { return world().scale; }
   void SetPosition(Vec3 p);
   void SetRotation(Quat q);
   void SetPositionAndRotation(Vec3 p, Quat q) {
@@ -85,7 +107,15 @@ class Object {
   friend class Engine;
   Component& AttachComponent(std::unique_ptr<Component> c);
   void RefreshActive(bool parentActive);
-  Vec3 ParentPositionOffset() const;
+  // What a move changes: an object's own turn or size leaves its own position alone
+  // (the subtree below it moves entirely); a shift moves only positions, so most frames
+  // work out no rotation again.
+  enum : uint8_t { kMovedPosition = 1, kMovedTurnOrSize = 2, kMovedAll = 3 };
+  void MarkMoved(uint8_t what = kMovedAll) {
+    if ((worldDirty_ & what) != what) MarkSubtreeMoved(what);
+  }
+  void MarkSubtreeMoved(uint8_t what);
+  void RefreshWorld() const;
 
   Id id_{};
   Id parent_{};
@@ -94,6 +124,10 @@ class Object {
   Vec3 localPos_{};
   Quat localRot_{};
   Vec3 localScale_ = Vec3::One();
+  // A child is always marked at least as much as its parent, so marking stops at a
+  // child that already is.
+  mutable WorldTransform world_;
+  mutable uint8_t worldDirty_ = kMovedAll;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool prototype_ = false;

@@ -56,6 +56,7 @@ void Engine::ProcessRemovals() {
       if (!o) continue;
       if (Object* p = LookupObject(o->parent_)) std::erase(p->children_, rid);
       o->parent_ = {};
+      o->MarkMoved();
       std::vector<Object*> sub;
       CollectSubtree(*o, sub);
       std::vector<Id> ids;

@@ -1,37 +1,47 @@
-// Object placement: world position, rotation and scale from the local values up the
-// parent chain, and the setters that turn world values back into local ones.
+// Object placement: the one place world transforms are worked out (from the parent's,
+// kept until the object or something above it moves), and the setters that turn world
+// values back into local ones.
 #include "engine/core/engine.h"
 
 namespace eng {
 
-Vec3 Object::position() const {
-  Object* p = LookupObject(parent_);
-  if (!p) return localPos_;
-  return p->position() + p->rotation() * Scale(p->lossyScale(), localPos_);
+void Object::RefreshWorld() const {
+  const Object* p = LookupObject(parent_);
+  if (!p) {
+    world_ = {localPos_, localRot_, localScale_};
+  } else {
+    const WorldTransform& pw = p->world();
+    if (worldDirty_ & kMovedPosition)
+      world_.position = pw.position + pw.rotation * Scale(pw.scale, localPos_);
+    if (worldDirty_ & kMovedTurnOrSize) {
+      world_.rotation = (pw.rotation * localRot_).Normalized();
+      world_.scale = Scale(pw.scale, localScale_);
+    }
+  }
+  worldDirty_ = 0;
 }
 
-Quat Object::rotation() const {
-  Object* p = LookupObject(parent_);
-  return p ? (p->rotation() * localRot_).Normalized() : localRot_;
-}
-
-Vec3 Object::lossyScale() const {
-  Object* p = LookupObject(parent_);
-  return p ? Scale(p->lossyScale(), localScale_) : localScale_;
+void Object::MarkSubtreeMoved(uint8_t what) {
+  worldDirty_ |= what;
+  const uint8_t below = (what & kMovedTurnOrSize) ? kMovedAll : kMovedPosition;
+  for (Id ch : children_)
+    if (Object* c = LookupObject(ch)) c->MarkMoved(below);
 }
 
 void Object::SetPosition(Vec3 p) {
   Object* par = LookupObject(parent_);
   if (!par) {
     localPos_ = p;
-    return;
+  } else {
+    localPos_ = SafeDivide(par->rotation().Inverse() * (p - par->position()), par->lossyScale());
   }
-  localPos_ = SafeDivide(par->rotation().Inverse() * (p - par->position()), par->lossyScale());
+  MarkMoved(kMovedPosition);
 }
 
 void Object::SetRotation(Quat q) {
   Object* par = LookupObject(parent_);
   localRot_ = par ? (par->rotation().Inverse() * q).Normalized() : q.Normalized();
+  MarkMoved(kMovedTurnOrSize);
 }
 
 void Object::Translate(Vec3 delta, Space space) {

@@ -19,51 +19,27 @@ constexpr float kVertical = 0.7071f;
 // touching again through rounding.
 constexpr float kSlop = 1e-5f;
 
-struct Xf {
-  Vec3 p;
-  Quat q;
-  Vec3 s;
-};
+using Xf = WorldTransform;
 
 bool IsIdentity(Quat q) { return q.x == 0.f && q.y == 0.f && q.z == 0.f; }
 bool IsOne(Vec3 v) { return v.x == 1.f && v.y == 1.f && v.z == 1.f; }
 
-// World transforms, each object's computed once per pass: a chunk's volumes share
-// their parents, and walking the chain for every volume would cost the most. The
-// Rigidbody an object belongs to (itself or its nearest ancestor with one) comes
-// along the same walk.
-class XfCache {
+// The Rigidbody an object moves with (itself or its nearest ancestor with one), each
+// object's found once per pass: a chunk's volumes share their parents.
+class BodyCache {
  public:
   void Begin() { ++stamp_; }
   template <class IsBody>
-  const Xf& Get(const Object& o, const IsBody& isBody, Id* body = nullptr) {
+  Id Get(const Object& o, const IsBody& isBody) {
     Id id = o.id();
-    if (const E* e = Find(id)) {
-      if (body) *body = e->body;
-      return e->x;
-    }
-    Xf x{o.localPosition(), o.localRotation(), o.localScale()};
+    if (id.index < e_.size() && e_[id.index].stamp == stamp_ && e_[id.index].gen == id.gen)
+      return e_[id.index].body;
     Id b = isBody(id) ? id : Id{};
-    ObjectRef parent = o.parent();
-    const E* known = Find(parent.id());  // siblings share a parent: skip its lookup
-    Object* p = known ? nullptr : parent.get();
-    if (known || p) {
-      Id pb = known ? known->body : Id{};
-      const Xf& px = known ? known->x : Get(*p, isBody, &pb);
-      if (b.IsNull()) b = pb;
-      Vec3 lp = IsOne(px.s) ? x.p : Scale(px.s, x.p);
-      if (IsIdentity(px.q)) {
-        x.p = px.p + lp;
-      } else {
-        x.p = px.p + px.q * lp;
-        x.q = IsIdentity(x.q) ? px.q : (px.q * x.q).Normalized();
-      }
-      if (!IsOne(px.s)) x.s = Scale(px.s, x.s);
-    }
+    if (b.IsNull())
+      if (Object* p = o.parent().get()) b = Get(*p, isBody);
     if (id.index >= e_.size()) e_.resize(id.index + 1);
-    e_[id.index] = {stamp_, id.gen, b, x};
-    if (body) *body = b;
-    return e_[id.index].x;
+    e_[id.index] = {stamp_, id.gen, b};
+    return b;
   }
 
  private:
@@ -71,13 +47,7 @@ class XfCache {
     uint64_t stamp = 0;
     uint32_t gen = 0;
     Id body{};
-    Xf x{};
   };
-  const E* Find(Id id) const {
-    if (id.gen == 0 || id.index >= e_.size()) return nullptr;
-    const E& e = e_[id.index];
-    return e.stamp == stamp_ && e.gen == id.gen ? &e : nullptr;
-  }
   std::vector<E> e_;
   uint64_t stamp_ = 0;
 };
@@ -126,7 +96,7 @@ struct Physics::Impl {
   size_t holes = 0;
   std::vector<Mark> bodies;       // objects carrying an enabled Rigidbody, by object index
   std::vector<PairKey> contacts;  // overlapping pairs as of the last step, sorted
-  XfCache cache;
+  BodyCache bodyOf;
   // Scratch, kept to avoid allocating every step.
   std::vector<Entry> movers, triggers, solids;
   std::vector<Volume> moverVolumes;
@@ -187,18 +157,18 @@ struct Physics::Impl {
     return bodyCount > 0 && o.index < bodies.size() && bodies[o.index].gen == o.gen &&
            bodies[o.index].count > 0;
   }
-  const Xf& XfOf(const Object& o, Id* body = nullptr) {
-    return cache.Get(
-        o, [this](Id id) { return IsBody(id); }, body);
+  Id BodyOf(const Object& o) {
+    if (bodyCount == 0) return {};
+    return bodyOf.Get(o, [this](Id id) { return IsBody(id); });
   }
 
   // ---- volumes
 
   static Capsule ControllerCapsule(const CharacterController& cc, const Xf& x) {
     Capsule c;
-    c.offset = x.q * Scale(x.s, cc.center);
-    c.r = std::max(0.f, cc.radius * MaxAbs(x.s.x, x.s.z));
-    c.half = std::max(cc.height * std::fabs(x.s.y) * 0.5f, c.r);
+    c.offset = x.rotation * Scale(x.scale, cc.center);
+    c.r = std::max(0.f, cc.radius * MaxAbs(x.scale.x, x.scale.z));
+    c.half = std::max(cc.height * std::fabs(x.scale.y) * 0.5f, c.r);
     return c;
   }
   static Volume CapsuleAt(const Capsule& c, Vec3 pos) {
@@ -208,41 +178,41 @@ struct Physics::Impl {
   }
 
   static Volume MakeVolume(const Collider& c, const Xf& x) {
-    Vec3 centre = x.p + x.q * Scale(x.s, c.center);
+    Vec3 centre = x.position + x.rotation * Scale(x.scale, c.center);
     switch (c.shape_) {
       case Collider::Shape::Box: {
         const auto& b = static_cast<const BoxCollider&>(c);
-        return Volume::Box(centre, x.q, Scale(x.s, b.size) * 0.5f);
+        return Volume::Box(centre, x.rotation, Scale(x.scale, b.size) * 0.5f);
       }
       case Collider::Shape::Sphere: {
         const auto& s = static_cast<const SphereCollider&>(c);
-        float k = std::max(MaxAbs(x.s.x, x.s.y), std::fabs(x.s.z));
+        float k = std::max(MaxAbs(x.scale.x, x.scale.y), std::fabs(x.scale.z));
         return Volume::Capsule(centre, centre, s.radius * k);
       }
       case Collider::Shape::Capsule: {
         const auto& s = static_cast<const CapsuleCollider&>(c);
-        float r = std::max(0.f, s.radius * MaxAbs(x.s.x, x.s.z));
-        float half = std::max(s.height * std::fabs(x.s.y) * 0.5f, r);
-        Vec3 ax = (x.q * Vec3::Up()) * (half - r);
+        float r = std::max(0.f, s.radius * MaxAbs(x.scale.x, x.scale.z));
+        float half = std::max(s.height * std::fabs(x.scale.y) * 0.5f, r);
+        Vec3 ax = (x.rotation * Vec3::Up()) * (half - r);
         return Volume::Capsule(centre - ax, centre + ax, r);
       }
       case Collider::Shape::Controller:
         break;
     }
     Capsule cap = ControllerCapsule(static_cast<const CharacterController&>(c), x);
-    return CapsuleAt(cap, x.p);
+    return CapsuleAt(cap, x.position);
   }
 
   // The world box alone, the cheap way for the common volumes.
   static Aabb BoxOf(const Collider& c, const Xf& x) {
-    if (c.shape_ == Collider::Shape::Sphere && IsOne(x.s) && IsIdentity(x.q)) {
-      Vec3 centre = x.p + c.center;
+    if (c.shape_ == Collider::Shape::Sphere && IsOne(x.scale) && IsIdentity(x.rotation)) {
+      Vec3 centre = x.position + c.center;
       float r = std::max(0.f, static_cast<const SphereCollider&>(c).radius);
       return {centre - Vec3{r, r, r}, centre + Vec3{r, r, r}};
     }
-    if (c.shape_ == Collider::Shape::Box && IsIdentity(x.q)) {
-      Vec3 centre = x.p + Scale(x.s, c.center);
-      Vec3 s = Scale(x.s, static_cast<const BoxCollider&>(c).size) * 0.5f;
+    if (c.shape_ == Collider::Shape::Box && IsIdentity(x.rotation)) {
+      Vec3 centre = x.position + Scale(x.scale, c.center);
+      Vec3 s = Scale(x.scale, static_cast<const BoxCollider&>(c).size) * 0.5f;
       Vec3 h{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
       return {centre - h, centre + h};
     }
@@ -268,8 +238,8 @@ struct Physics::Impl {
       Collider* c = ref.get();
       Object* o = Live(c);
       if (!o) continue;
-      Id body;
-      const Xf& x = XfOf(*o, &body);
+      const Xf& x = o->world();
+      Id body = BodyOf(*o);
       bool moving = !body.IsNull() || c->shape_ == Collider::Shape::Controller;
       Entry e{BoxOf(*c, x), c, o, body.IsNull() ? o->id() : body, c->isTrigger};
       if (moving) {
@@ -286,7 +256,7 @@ struct Physics::Impl {
     if (!a.trigger && !b.trigger) return;
     if (a.body == b.body || a.o == b.o) return;
     if (!geom::Overlaps(a.box, b.box)) return;
-    if (!geom::Overlap(moverVolumes[mi], bv ? *bv : MakeVolume(*b.c, XfOf(*b.o)))) return;
+    if (!geom::Overlap(moverVolumes[mi], bv ? *bv : MakeVolume(*b.c, b.o->world()))) return;
     PairKey k = PairKey::Make(a.c->id(), b.c->id());
     current.push_back(k);
     if (!std::binary_search(contacts.begin(), contacts.end(), k))
@@ -380,14 +350,13 @@ struct Physics::Impl {
 
   std::vector<Ref<Collider>> Sphere(Vec3 centre, float radius, uint32_t mask, bool firstOnly) {
     std::vector<Ref<Collider>> out;
-    cache.Begin();
     Volume q = Volume::Capsule(centre, centre, radius);
     for (const auto& ref : colliders) {
       Collider* c = ref.get();
       Object* o = Live(c);
       if (!o || o->layer < 0 || o->layer > 31) continue;
       if ((mask & (1u << o->layer)) == 0) continue;
-      if (!geom::Overlap(q, MakeVolume(*c, XfOf(*o)))) continue;
+      if (!geom::Overlap(q, MakeVolume(*c, o->world()))) continue;
       out.push_back(ref);
       if (firstOnly) break;
     }
@@ -408,8 +377,7 @@ struct Physics::Impl {
       cc.flags_ = 0;
       return 0;
     }
-    cache.Begin();
-    Xf x = XfOf(*self);
+    Xf x = self->world();
     Capsule cap = ControllerCapsule(cc, x);
     bool changed = cc.hasLastShape_ && (std::fabs(cap.r - cc.lastRadius_) > 1e-6f ||
                                         std::fabs(cap.half - cc.lastHalf_) > 1e-6f ||
@@ -421,7 +389,7 @@ struct Physics::Impl {
       if (rise > 0) delta.y -= rise;
     }
 
-    Vec3 pos = x.p;
+    Vec3 pos = x.position;
     Volume start = CapsuleAt(cap, pos);
     float margin = cc.skinWidth + 0.01f;
     Vec3 m{margin, margin, margin};
@@ -439,7 +407,7 @@ struct Physics::Impl {
       if (!c || c->isTrigger || c == &cc) continue;  // triggers never block
       Object* o = Live(c);
       if (!o || Under(*o, *self)) continue;
-      Volume v = MakeVolume(*c, XfOf(*o));
+      Volume v = MakeVolume(*c, o->world());
       if (geom::Overlaps(v.box, sweep)) cands.push_back({c->id(), v});
     }
     // A new capsule reaching down into what lay below the old one (the ground it stood
@@ -513,7 +481,7 @@ struct Physics::Impl {
       }
     }
 
-    if (!(pos == x.p)) self->SetPosition(pos);
+    if (!(pos == x.position)) self->SetPosition(pos);
     cc.hasLastShape_ = true;
     cc.lastRadius_ = cap.r;
     cc.lastHalf_ = cap.half;
@@ -540,8 +508,7 @@ void Collider::OnDestroy() {
 Bounds Collider::bounds() const {
   Object* o = gameObject().get();
   if (!o) return {};
-  Xf x{o->position(), o->rotation(), o->lossyScale()};
-  Volume v = Physics::Impl::MakeVolume(*this, x);
+  Volume v = Physics::Impl::MakeVolume(*this, o->world());
   return {v.box.lo, v.box.hi};
 }
 
@@ -584,7 +551,7 @@ size_t Physics::colliderCount() const {
 // already switched off or removed is not delivered.
 void Physics::PhysicsStep() {
   Impl& m = *impl_;
-  m.cache.Begin();
+  m.bodyOf.Begin();
   m.Compact();
   m.Gather();
   m.events.clear();  // kept between steps so a quiet step allocates nothing

@@ -121,12 +121,10 @@ void main() { oColor = vec4(vColor, 1.0); }
 
 constexpr int kSkyCols = 4, kSkyRows = 48;
 
-WorldXf Child(const WorldXf& parent, const eng::Object& o) {
-  WorldXf w;
-  w.pos = parent.pos + parent.rot * eng::Scale(parent.scale, o.localPosition());
-  w.rot = (parent.rot * o.localRotation()).Normalized();
-  w.scale = eng::Scale(parent.scale, o.localScale());
-  return w;
+// The engine works world transforms out once a frame; the renderer only reads them.
+WorldXf Placed(const eng::Object& o) {
+  const eng::WorldTransform& w = o.world();
+  return {w.position, w.rotation, w.scale};
 }
 
 void Walk(const eng::Engine& e, const eng::Object& o, const WorldXf& xf, SceneView& out,
@@ -147,7 +145,7 @@ void Walk(const eng::Engine& e, const eng::Object& o, const WorldXf& xf, SceneVi
   }
   for (eng::Id ch : o.children()) {
     const eng::Object* k = e.LookupObject(ch);
-    if (k && k->activeSelf() && !k->isPendingRemoval()) Walk(e, *k, Child(xf, *k), out, mainCam);
+    if (k && k->activeSelf() && !k->isPendingRemoval()) Walk(e, *k, Placed(*k), out, mainCam);
   }
 }
 
@@ -163,8 +161,7 @@ void CollectScene(const eng::Engine& e, SceneView& out) {
     for (const eng::ObjectRef& r : e.SceneRoots(persistent)) {
       const eng::Object* o = r.get();
       if (!o || !o->activeSelf()) continue;
-      WorldXf xf{o->localPosition(), o->localRotation(), o->localScale()};
-      Walk(e, *o, xf, out, mainCam);
+      Walk(e, *o, Placed(*o), out, mainCam);
     }
 }
 

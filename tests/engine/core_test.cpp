@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -330,6 +331,52 @@ TEST(Transform, ParentingEulerOrderAndOwnAxes) {
   p->SetActive(false);
   EXPECT_TRUE(c2->activeSelf());
   EXPECT_FALSE(c2->activeInHierarchy());
+}
+
+namespace {
+// The world placement worked out from scratch, up the whole chain.
+WorldTransform FromScratch(const Object& o) {
+  WorldTransform w{o.localPosition(), o.localRotation(), o.localScale()};
+  Object* p = o.parent().get();
+  if (!p) return w;
+  WorldTransform pw = FromScratch(*p);
+  return {pw.position + pw.rotation * Scale(pw.scale, w.position),
+          (pw.rotation * w.rotation).Normalized(), Scale(pw.scale, w.scale)};
+}
+}  // namespace
+
+// World placement is kept between reads: every kind of move above an object must show
+// in its next read, exactly as if worked out afresh.
+TEST(Transform, KeptWorldPlacementFollowsEveryMoveAbove) {
+  TestWorld w;
+  auto& e = w.engine();
+  auto top = e.NewObject("top");
+  auto mid = e.NewObject("mid", top);
+  auto leaf = e.NewObject("leaf", mid);
+  auto other = e.NewObject("other");
+  other->SetPosition({5, 1, -2});
+  leaf->SetLocalPosition({0.5f, 0, 2});
+  leaf->SetLocalRotation(Quat::Euler(0, 20, 0));
+  const std::pair<const char*, std::function<void()>> moves[] = {
+      {"top shifted", [&] { top->SetLocalPosition({1, 2, 3}); }},
+      {"top turned", [&] { top->SetLocalRotation(Quat::Euler(10, 45, 0)); }},
+      {"top resized", [&] { top->SetLocalScale({2, 1, 0.5f}); }},
+      {"mid placed in the world", [&] { mid->SetPosition({-3, 0, 7}); }},
+      {"mid turned in the world", [&] { mid->SetRotation(Quat::Euler(0, -30, 5)); }},
+      {"mid translated", [&] { mid->Translate({0, 0, 1}); }},
+      {"mid moved to another parent", [&] { mid->SetParent(other, false); }},
+      {"mid moved keeping its place", [&] { mid->SetParent(top, true); }},
+      {"leaf itself turned", [&] { leaf->SetLocalRotation(Quat::Euler(5, 0, 0)); }},
+      {"mid made a root", [&] { mid->SetParent({}, false); }},
+  };
+  for (const auto& [what, move] : moves) {
+    (void)leaf->position();  // kept from here on
+    move();
+    WorldTransform want = FromScratch(*leaf);
+    EXPECT_EQ(leaf->position(), want.position) << what;
+    EXPECT_EQ(leaf->rotation(), want.rotation) << what;
+    EXPECT_EQ(leaf->lossyScale(), want.scale) << what;
+  }
 }
 
 TEST(Scenes, LoadReplacesTheSceneAndKeepsPersistentObjects) {
