@@ -310,6 +310,11 @@ void Animator::Update() {
   if (enrolled_) return;
   AnimationService::Get().Enrol(*this);
   enrolled_ = true;
+  // Every state's clip is resolved now, so entering a state later allocates nothing.
+  Bind();
+  if (!compiled_) return;
+  for (const AnimState& s : compiled_->source->states)
+    if (s.clip) playback_.Bind(object(), s.clip, "animator");
 }
 
 // ---------------------------------------------------------------- AnimationService

@@ -197,3 +197,40 @@ TEST(TrackContentTest, SimulatorDumpShowsTheNormalLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+// The track's villagers as drawn: every part takes the body's grey or white, the struck
+// hunch over, and the saved stand up and throw their arms up.
+TEST(TrackContentTest, VillagersHunchWhileStruckAndCheerWhenSaved) {
+  TrackWorld w;
+  auto& tiles = RealStreamer(w);
+  auto& seg = *tiles.chunks.front()->GetComponent<TrackSegment>();
+  ASSERT_FALSE(seg.people.empty());
+  eng::ObjectRef v = w.engine().Instantiate(seg.people.front());
+  auto parts = v->GetComponentsInChildren<eng::Renderer>();
+  ASSERT_EQ(parts.size(), 4u);
+  auto part = [&](const char* name) {
+    eng::ObjectRef o;
+    for (auto& r : parts)
+      if (r->object().name == name) o = r->gameObject();
+    return o;
+  };
+  auto colours = [&](eng::Color want) {
+    for (auto& r : parts) EXPECT_EQ(r->material.color, want) << r->object().name;
+  };
+  w.Step(30);
+  colours(game::People::kStruck);
+  const eng::Vec3 upper = part("Upper")->up();
+  EXPECT_GT(upper.z * upper.z, 0.2f) << "the struck bend over";
+
+  v->GetComponent<game::People>()->OnTriggerEnter(w.Toucher("Player"));
+  w.Step(9);  // 0.15 s: the top of a hop
+  colours(game::People::kSaved);
+  EXPECT_GT(part("Upper")->up().y, 0.98f) << "the saved stand upright";
+  for (const char* arm : {"ArmLeft", "ArmRight"})
+    EXPECT_LT(part(arm)->up().y, -0.5f) << arm << " thrown up";
+  EXPECT_GT(part("Lower")->localPosition().y, 0.08f) << "a hop";
+}
+
+}  // namespace
