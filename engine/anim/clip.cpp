@@ -180,15 +180,20 @@ void Write(Object& o, Component* widget, ClipProperty p, const ClipValue& v) {
 }  // namespace
 
 ClipBinding& ClipPlayback::Bind(const Object& root, const AnimClipRef& clip, const char* owner) {
+  ClipBinding* found = nullptr;
   for (ClipBinding& b : bindings_)
-    if (b.clip == clip) return b;
-  ClipBinding& b = bindings_.emplace_back();
+    if (b.clip == clip) found = &b;
+  // A clip given more curves after it first played is bound again, the new ones included.
+  if (found && found->targets.size() == clip->curves.size()) return *found;
+  ClipBinding& b = found ? *found : bindings_.emplace_back();
+  const size_t known = found ? b.targets.size() : 0;
   b.clip = clip;
   b.targets.resize(clip->curves.size());
   b.from.resize(clip->curves.size());
-  for (size_t i = 0; i < clip->curves.size(); ++i) {
+  for (size_t i = known; i < clip->curves.size(); ++i) {
     const ClipCurve& c = clip->curves[i];
     ClipBinding::Target& t = b.targets[i];
+    t = {};
     Object* o = Resolve(root, c.path);
     if (o) {
       t.object = o->id();

@@ -75,17 +75,18 @@ TEST(HeroPoseE2E, RunSlideAndDeathPoseTheParts) {
             run.Part("Body")["localPos"][1].get<double>() - 0.3);
   EXPECT_LT(std::abs(slide.UpY("FrontLeft")), 0.5) << "forelegs stretched ahead";
 
-  // Dead: the run goes on until the hits have taken every life; the death holds its
-  // last pose, lying on his side.
+  // Dead: with one life the first obstacle ends the run; the death holds its last pose,
+  // lying on his side.
   SimDir dd;
   dd.Write("in.txt", tap);
-  auto r = RunSim(std::string(kPrefs) + " --input " + dd.File("in.txt") + " --seconds 60", dd);
+  auto r =
+      RunSim(std::string(kPrefs) + " --lives 1 --input " + dd.File("in.txt") + " --seconds 30", dd);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto dead = std::find_if(r.trace.begin(), r.trace.end(),
                            [](const json& row) { return row["state"] == "Dead"; });
-  ASSERT_NE(dead, r.trace.end()) << "the hero standing still should lose his lives";
-  ASSERT_LT((*dead)["t"].get<double>(), 55.0) << "too late to see the whole fall";
-  const Pose lying = PoseAt(dd, tap, "--seconds 60");
+  ASSERT_NE(dead, r.trace.end()) << "standing still, he should run into an obstacle";
+  ASSERT_LT((*dead)["t"].get<double>(), 28.0) << "too late to see the whole fall";
+  const Pose lying = PoseAt(dd, tap, "--lives 1 --seconds 30");
   ASSERT_FALSE(lying.hero.is_null());
   EXPECT_LT(std::abs(lying.UpY("Body")), 0.3) << "the body's up axis lies mostly flat";
   EXPECT_LT(lying.top, 1.0);
