@@ -12,8 +12,6 @@ using testing_support::TestWorld;
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
-
 // A hero-like controller: a looping run, a one-pass slide that returns by exit time,
 // a jump held by a bool, and a death reached from any state by a trigger.
 std::shared_ptr<const AnimatorController> HeroController() {

@@ -13,8 +13,6 @@ using testing_support::TestWorld;
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
-
 TEST(ClipSampling, KeysHoldOutsideTheirSpanBlendOrStepBetween) {
   ClipCurve linear{"", ClipProperty::LocalPosition, {}};
   linear.Key(0.5f, {1, 0, 0}).Key(1.5f, {3, 10, 0});

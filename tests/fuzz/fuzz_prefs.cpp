@@ -1,0 +1,36 @@
+// Any bytes as the saved preferences: open, save, open again. The store must never
+// crash, and what it kept the first time must read back the same after a save.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/prefs.h"
+
+namespace fs = std::filesystem;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string dir = [] {
+    eng::GetLog().ClearSinks();  // the damaged-file warnings would flood the output
+    char t[] = "/tmp/barong-fuzz-prefs-XXXXXX";
+    return std::string(mkdtemp(t));
+  }();
+  for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+  const std::string file = dir + "/prefs.json";
+  if (FILE* f = std::fopen(file.c_str(), "wb")) {
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
+  eng::Prefs first;
+  first.Open(dir);
+  if (!first.saving()) return 0;
+  first.SetInt("fuzz-marker", 1);  // always something to save
+  if (!first.Flush()) __builtin_trap();
+  eng::Prefs second;
+  if (!second.Open(dir)) __builtin_trap();  // what we saved is never "damaged"
+  if (second.values() != first.values()) __builtin_trap();
+  return 0;
+}
