@@ -13,7 +13,9 @@
 #include "content/scenes.h"
 #include "engine/core/engine.h"
 #include "platform/app/ad_network.h"
+#include "platform/app/frame_loop.h"
 #include "platform/app/startup.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/headless/script_player.h"
 
 using nlohmann::ordered_json;
@@ -34,19 +36,18 @@ int Run(int argc, char** argv) {
   startup.SetUpLog();
   if (auto rc = startup.OpenPrefs(engine.prefs)) return *rc;
   engine.random.Seed(opt.seed);
-  engine.input.SetScreenSize({540, 960});
+  engine.input.SetScreenSize(
+      {headless::HeadlessBackend::kWidth, headless::HeadlessBackend::kHeight});
 
   std::ofstream trace;
   if (!opt.traceFile.empty()) trace.open(opt.traceFile, std::ios::trunc);
 
   const double dtSeconds = startup.scriptDt();
-  const float dt = static_cast<float>(dtSeconds);
   // The options checked that these fit: at least one frame, at most the longest run.
   const bool untilEnd = !opt.frames && !opt.seconds;
   const long long maxFrames =
       opt.frames ? *opt.frames : std::llround(opt.seconds.value_or(600.0) / dtSeconds);
 
-  headless::ScriptPlayer script(startup.TakeCommands(), dtSeconds);
   std::unique_ptr<headless::Autoplay> autoplay;
   if (opt.autoplay) autoplay = std::make_unique<headless::Autoplay>();
 
@@ -55,21 +56,23 @@ int Run(int argc, char** argv) {
   headless::TestingAids aids(opt.startDistance, opt.lives);
   aids.Apply();
 
+  headless::HeadlessBackend device;
+  app::FrameLoop loop(engine, device, startup.TakeCommands(), dtSeconds, "barong-sim");
+  if (autoplay) loop.beforeTick = [&](long long frame) { autoplay->Drive(engine, frame); };
+  loop.afterTick = [&](long long) { aids.Apply(); };
+
   auto wallStart = std::chrono::steady_clock::now();
   long long frame = 0;
   headless::RunResult result = headless::RunResult::Running;
   int deadFrames = 0;
   while (frame < maxFrames && !app::Startup::Interrupted()) {
-    ++frame;
-    script.Deliver(engine, frame);
-    if (autoplay) autoplay->Drive(engine, frame);
-    engine.Tick(dt);
-    aids.Apply();
+    const bool quit = loop.Frame(dtSeconds) == app::FrameLoop::Step::Quit;
+    frame = loop.frame();
     if (trace && frame % opt.traceEvery == 0)
       trace << headless::TraceLine(engine, frame, static_cast<double>(frame) * dtSeconds).dump()
             << '\n';
     result = headless::CurrentResult(engine);
-    if (engine.quitRequested()) break;
+    if (quit) break;
     if (untilEnd) {
       if (result == headless::RunResult::Won) break;
       // A lost run ends once its game-over panel has shown, or after 5 s in Dead.

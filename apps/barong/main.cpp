@@ -1,6 +1,7 @@
 // barong: the game in a window. SDL2 with OpenGL ES 3 (desktop GL 3.3 core as the
 // fallback), the runtime ticking with the real frame time, then the scene and the
 // interface drawn over it.
+// SDL.h first: where SDL must own main (Android), it renames ours.
 #include <SDL.h>
 
 #include <algorithm>
@@ -19,38 +20,13 @@
 #include "content/scenes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
-#include "game/core/game_manager.h"
 #include "game/legacy/show_fps.h"
 #include "platform/app/ad_network.h"
+#include "platform/app/frame_loop.h"
 #include "platform/app/startup.h"
-#include "platform/headless/script_player.h"
-#include "platform/sdl/audio_device.h"
-#include "platform/sdl/font.h"
-#include "platform/sdl/presenter.h"
-#include "platform/sdl/screenshot.h"
-#include "platform/sdl/window.h"
-#if __has_include("game/ui/ui_manager.h")
-#include "game/ui/ui_manager.h"
-#define BARONG_HAS_HUD 1
-#endif
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
-
-bool InPlay() {
-  auto gm = game::GameManager::instance.get();
-  return gm && gm->state() == game::GameState::Play;
-}
-
-// The HUD's pause: the same as its pause button.
-void PauseFromHud(eng::Engine& e) {
-#ifdef BARONG_HAS_HUD
-  if (!InPlay()) return;
-  if (auto* hud = game::UIManager::instance.get())
-    e.Invoke(*hud, "Pause", [](eng::Component& c) { static_cast<game::UIManager&>(c).Pause(); });
-#else
-  (void)e;
-#endif
-}
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -79,40 +55,32 @@ int Run(int argc, char** argv) {
     return startup.Fail("scene " + std::to_string(scene) + " is not in the scene table");
 
   const bool offline = !opt.screenshot.empty() || opt.benchFrames > 0;
-  sdlgl::WindowOptions wo;
-  wo.width = opt.size.width;
-  wo.height = opt.size.height;
-  wo.fullscreen = opt.fullscreen;
-  wo.vsync = !offline;  // measured and captured runs go as fast as they can
-  auto window = std::make_unique<sdlgl::Window>();
+  sdlgl::SdlBackendOptions bo;
+  bo.window.width = opt.size.width;
+  bo.window.height = opt.size.height;
+  bo.window.fullscreen = opt.fullscreen;
+  bo.window.vsync = !offline;  // measured and captured runs go as fast as they can
+  bo.drawUi = !opt.noUi;
+#ifdef NDEBUG
+  bo.checkGl = opt.checkGl;
+#else
+  bo.checkGl = true;  // debug builds look for GL errors every frame
+#endif
+  bo.neverIdle = offline;
+  auto device = std::make_unique<sdlgl::SdlBackend>();
   std::string why;
-  if (!window->Open(wo, why)) {
-    std::fprintf(stderr, "barong: cannot open the game window (%s)\n", why.c_str());
+  if (!device->Open(bo, why)) {
+    app::PrintError(app::kWindow, why);
     return 3;
   }
   // Only a game that can show itself stores the --pref values.
   if (auto rc = startup.OpenPrefs(engine->prefs)) return *rc;
   engine->random.Seed(opt.seed);
-
-  auto presenter = std::make_unique<sdlgl::Presenter>();
-  presenter->drawUi = !opt.noUi;
-  if (!presenter->Init(sdlgl::FindFont())) {
-    std::fprintf(stderr, "barong: the renderer cannot start (see the log above)\n");
-    return 3;
-  }
-#ifdef NDEBUG
-  const bool checkGl = opt.checkGl;
-#else
-  const bool checkGl = true;  // debug builds look for GL errors every frame
-#endif
-
-  sdlgl::AudioDevice audio;
-  if (!opt.mute && !offline) {
-    if (!audio.Open(eng::AudioMixer::Get(), why)) LOG_INFO("no sound: ", why);
-  }
+  if (!opt.mute && !offline && !device->OpenAudio(eng::AudioMixer::Get(), why))
+    LOG_INFO("no sound: ", why);
 
   engine->input.SetScreenSize(
-      {static_cast<float>(window->drawableWidth()), static_cast<float>(window->drawableHeight())});
+      {static_cast<float>(device->width()), static_cast<float>(device->height())});
   // Captures default to a fixed step so frame N is the same picture on any machine.
   const double fixedDt = opt.dt ? *opt.dt : (!opt.screenshot.empty() ? 1.0 / 60.0 : 0.0);
   app::InstallAdNetwork(opt, fixedDt > 0);
@@ -121,56 +89,40 @@ int Run(int argc, char** argv) {
   if (opt.showFps && !engine->FindObjectOfType<game::showFPS>())
     engine->DontDestroyOnLoad(content::legacy::BuildFpsOverlay());
 
-  headless::ScriptPlayer script(startup.TakeCommands(), startup.scriptDt(), "barong");
+  app::FrameLoop loop(*engine, *device, startup.TakeCommands(), startup.scriptDt(), "barong");
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   std::vector<double> frameMs, tickMs, swapMs;
-  long long frame = 0;
-  int glErrors = 0;
-  bool wasHidden = false;
   int rc = 0;
   while (true) {
     const auto begin = Clock::now();
-    const sdlgl::WindowEvents ev = window->Pump(engine->input);
-    if (ev.quit) break;
-    if (ev.backPressed || ev.focusLost) PauseFromHud(*engine);
-    if (window->hidden() && !offline) {
-      // Nobody sees it: no drawing, no ticking, no busy loop. The game paused itself
-      // when it lost focus; time does not jump on return (the clock restarts).
-      wasHidden = true;
+    if (!opt.screenshot.empty() && loop.frame() + 1 == opt.atFrame)
+      device->CaptureNext(opt.screenshot);
+    const double real = std::chrono::duration<double>(begin - last).count();
+    last = begin;
+    const app::FrameLoop::Step step = loop.Frame(fixedDt > 0 ? fixedDt : real);
+    if (step == app::FrameLoop::Step::Quit) break;
+    if (step == app::FrameLoop::Step::Idle) {
+      // No busy loop while nobody looks; time does not jump on return.
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      last = Clock::now();
       continue;
     }
-    if (wasHidden) {
-      wasHidden = false;
-      last = Clock::now();
-    }
-    ++frame;
-    script.Deliver(*engine, frame);
-    const auto now = Clock::now();
-    const double real = std::chrono::duration<double>(now - last).count();
-    last = now;
-    const auto tickBegin = Clock::now();
-    engine->Tick(static_cast<float>(fixedDt > 0 ? fixedDt : real));
-    tickMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - tickBegin).count());
-    if (engine->quitRequested()) break;
-    presenter->Render(*engine, window->drawableWidth(), window->drawableHeight());
-    if (checkGl) glErrors += sdlgl::CheckGlErrors("end of frame");
-    if (!opt.screenshot.empty() && frame == opt.atFrame) {
-      const auto px = window->ReadPixels();
-      if (!sdlgl::WritePng(opt.screenshot, window->drawableWidth(), window->drawableHeight(), px)) {
+    const long long frame = loop.frame();
+    tickMs.push_back(loop.lastTickMs());
+    swapMs.push_back(device->lastSwapMs());
+    frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    if (frame == opt.atFrame && device->captured()) {
+      if (!*device->captured()) {
         app::PrintError(app::kWindow, "cannot write '" + opt.screenshot + "'");
         rc = 1;
       }
       if (opt.benchFrames <= frame) break;
     }
-    const auto swapBegin = Clock::now();
-    window->Swap();
-    swapMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - swapBegin).count());
-    frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
     if (opt.benchFrames > 0 && frame >= opt.benchFrames) break;
     if (opt.frames && frame >= *opt.frames) break;
   }
+  const long long frame = loop.frame();
 
   if (!opt.screenshot.empty() && frame < opt.atFrame) {
     app::PrintError(app::kWindow, "the run ended at frame " + std::to_string(frame) +
@@ -178,26 +130,25 @@ int Run(int argc, char** argv) {
     rc = 1;
   }
   if (opt.benchFrames > 0) {
-    const auto& st = presenter->stats();
+    const auto& st = device->stats();
     std::printf(
         "{\"frames\": %zu, \"width\": %d, \"height\": %d, \"medianMs\": %.2f, \"p95Ms\": %.2f, "
         "\"tickMedianMs\": %.2f, \"swapMedianMs\": %.2f, "
         "\"drawCalls\": %d, \"triangles\": %lld, \"instances\": %d, \"particles\": %d, "
         "\"context\": \"%s\"}\n",
-        frameMs.size(), window->drawableWidth(), window->drawableHeight(), Percentile(frameMs, 0.5),
+        frameMs.size(), device->width(), device->height(), Percentile(frameMs, 0.5),
         Percentile(frameMs, 0.95), Percentile(tickMs, 0.5), Percentile(swapMs, 0.5), st.drawCalls(),
-        st.scene.triangles, st.scene.instances, st.scene.particles, window->contextName().c_str());
+        st.scene.triangles, st.scene.instances, st.scene.particles, device->contextName().c_str());
   }
-  if (checkGl) LOG_INFO("GL errors: ", glErrors, " in ", frame, " frames");
-  if (checkGl && glErrors > 0 && rc == 0) rc = 4;
+  if (bo.checkGl) LOG_INFO("GL errors: ", device->glErrors(), " in ", frame, " frames");
+  if (bo.checkGl && device->glErrors() > 0 && rc == 0) rc = 4;
 
-  // The audio thread stops before the mixer it reads goes with the engine.
-  audio.Close();
+  // The audio thread stops before the mixer it reads goes with the engine; the window
+  // goes last.
+  device->CloseAudio();
   engine->prefs.Flush();
-  presenter.reset();
   engine.reset();
-  window.reset();
-  SDL_Quit();
+  device.reset();
   return rc;
 }
 

@@ -28,6 +28,7 @@ void Input::QueuePointerDown(Vec2 pos) { queue_.push_back({Event::PDown, Key::Ot
 void Input::QueuePointerMove(Vec2 pos) { queue_.push_back({Event::PMove, Key::Other, pos, true}); }
 void Input::QueuePointerUp(Vec2 pos) { queue_.push_back({Event::PUp, Key::Other, pos, true}); }
 void Input::QueuePointerUp() { queue_.push_back({Event::PUp, Key::Other, {}, false}); }
+void Input::QueueFocusLost() { queue_.push_back({Event::FocusLost, Key::Other, {}, false}); }
 
 void Input::BeginFrame() {
   down_.fill(false);
@@ -35,6 +36,7 @@ void Input::BeginFrame() {
   anyKeyDown_ = false;
   pointerDown_ = false;
   pointerUp_ = false;
+  focusLost_ = false;
   for (const Event& e : queue_) {
     auto k = static_cast<size_t>(e.key);
     switch (e.type) {
@@ -65,6 +67,9 @@ void Input::BeginFrame() {
         if (pointerPressed_) pointerUp_ = true;
         pointerPressed_ = false;
         break;
+      case Event::FocusLost:
+        focusLost_ = true;
+        break;
     }
   }
   queue_.clear();
@@ -78,7 +83,7 @@ void Input::Clear() {
   down_.fill(false);
   held_.fill(false);
   up_.fill(false);
-  anyKeyDown_ = pointerDown_ = pointerHeld_ = pointerUp_ = pointerPressed_ = false;
+  anyKeyDown_ = pointerDown_ = pointerHeld_ = pointerUp_ = pointerPressed_ = focusLost_ = false;
 }
 
 }  // namespace eng

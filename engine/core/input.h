@@ -37,6 +37,8 @@ class Input {
   void QueuePointerMove(Vec2 pos);
   void QueuePointerUp(Vec2 pos);
   void QueuePointerUp();
+  // The app lost focus or went to the background (the game pauses itself).
+  void QueueFocusLost();
 
   // Frame step 3: queued events become this frame's state.
   void BeginFrame();
@@ -49,6 +51,7 @@ class Input {
   bool pointerHeld() const { return pointerHeld_; }
   bool pointerUp() const { return pointerUp_; }
   Vec2 pointerPosition() const { return pointerPos_; }
+  bool focusLost() const { return focusLost_; }
 
   Vec2 screenSize() const { return screen_; }
   void SetScreenSize(Vec2 s) { screen_ = s; }
@@ -57,7 +60,7 @@ class Input {
 
  private:
   struct Event {
-    enum Type : uint8_t { KeyDown, KeyUp, PDown, PMove, PUp } type;
+    enum Type : uint8_t { KeyDown, KeyUp, PDown, PMove, PUp, FocusLost } type;
     Key key;
     Vec2 pos;
     bool hasPos;
@@ -68,6 +71,7 @@ class Input {
   bool anyKeyDown_ = false;
   bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
   bool pointerPressed_ = false;
+  bool focusLost_ = false;
   Vec2 pointerPos_{};
   Vec2 screen_{540, 960};
 };

@@ -42,6 +42,12 @@ void UIManager::Start() {
 }
 
 void UIManager::Update() {
+  // The back key (Escape on a desktop) and the app leaving the foreground pause a run, as
+  // the pause button does.
+  const eng::Input& in = eng::Eng().input;
+  if (GameManager::instance->state() == GameState::Play &&
+      (in.focusLost() || in.GetKeyDown(eng::Key::Escape) || in.GetKeyDown(eng::Key::Back)))
+    Pause();
   switch (GameManager::instance->state()) {
     case GameState::Start:
       Show(PanelHome, true);

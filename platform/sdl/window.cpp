@@ -159,12 +159,12 @@ WindowEvents Window::Pump(eng::Input& input) {
         break;
       case SDL_APP_WILLENTERBACKGROUND:
       case SDL_APP_DIDENTERBACKGROUND:
-        ev.focusLost = true;
+        input.QueueFocusLost();
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
             e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
-          ev.focusLost = true;
+          input.QueueFocusLost();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) ev.quit = true;
         break;
@@ -175,7 +175,6 @@ WindowEvents Window::Pump(eng::Input& input) {
         MapKey(e.key.keysym.sym, k);
         const bool down = e.type == SDL_KEYDOWN;
         input.QueueKey(k, down);
-        if (down && (k == eng::Key::Escape || k == eng::Key::Back)) ev.backPressed = true;
         break;
       }
       case SDL_MOUSEBUTTONDOWN:

@@ -20,11 +20,10 @@ struct WindowOptions {
   bool debugContext = false;
 };
 
-// What happened this frame besides input.
+// What happened this frame besides input (focus loss and the back key are input: the
+// game pauses itself on them).
 struct WindowEvents {
   bool quit = false;
-  bool focusLost = false;    // the window lost focus or the app went to the background
-  bool backPressed = false;  // Escape, or the Android back key
 };
 
 class Window {

@@ -105,3 +105,21 @@ TEST(RunE2E, KeysAndSwipesSteerTheHero) {
 }
 
 }  // namespace
+
+namespace {
+
+// The back key pauses a run in every backend, as the pause button does; the window's
+// focus loss arrives as the same input. Outside play it does nothing.
+TEST(RunE2E, TheBackKeyPausesARun) {
+  SimDir d;
+  d.Write("in.txt", "0.5 key Escape\n1 click BtnPlayGame\n2 key Escape\n");
+  auto r = RunSim(std::string(kPrefs) + " --seconds 3 --input " + d.File("in.txt"), d);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(At(r.trace, 0.9)["state"], "Start");
+  EXPECT_EQ(At(r.trace, 1.9)["state"], "Play");
+  const json& paused = At(r.trace, 2.1);
+  EXPECT_EQ(paused["state"], "Pause");
+  EXPECT_TRUE(HasPanel(paused, "PausePanel")) << paused["panels"];
+}
+
+}  // namespace
