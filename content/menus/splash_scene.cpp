@@ -1,5 +1,6 @@
 // Build index 0: the title and the bar while the main menu loads; the audio applier
 // starts here, since this scene is loaded once per run.
+#include "content/ads_content.h"
 #include "content/menus/kit.h"
 #include "content/menus/menu_scenes.h"
 #include "content/menus/menu_texts.h"
@@ -18,6 +19,7 @@ eng::SceneDef SplashScene() {
     namespace T = menu_texts;
     auto& e = eng::Eng();
     e.NewObject("MusicPlayer")->AddComponent<game::MusicPlayer>();
+    EnsureAds();  // from launch, so an advertisement is ready by the first lost run
 
     eng::ObjectRef canvas = eng::ui::MakeCanvas("Canvas", {1080, 1920}, 0.5f, 0);
     canvas->tag = "Canvas";

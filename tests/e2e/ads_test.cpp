@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "tests/e2e/sim_support.h"
@@ -38,20 +39,35 @@ std::vector<double> GameOvers(const std::vector<json>& trace) {
   return out;
 }
 
-std::string Script(const std::vector<std::pair<double, std::string>>& clicks) {
-  std::string s = "1 click BtnPlayGame\n";
-  for (const auto& [t, name] : clicks) s += std::to_string(t) + " click " + name + "\n";
+using Clicks = std::vector<std::pair<double, std::string>>;
+
+// Tap to play at 1 s (or the given start), then the clicks.
+std::string Script(const Clicks& clicks, const Clicks& start = {{1, "BtnPlayGame"}}) {
+  std::string s;
+  for (const Clicks* list : {&start, &clicks})
+    for (const auto& [t, name] : *list) s += std::to_string(t) + " click " + name + "\n";
   return s;
 }
 
 // The run is deterministic: a first pass finds when it is lost, the second one plays the
 // same run with the clicks timed from there.
-double FirstLoss(const std::string& extra = "") {
+double FirstLoss(const std::string& args = kRun, const Clicks& start = {{1, "BtnPlayGame"}}) {
   SimDir d;
-  d.Write("in.txt", Script({}));
-  auto r = RunSim(std::string(kRun) + extra + " --seconds 40 --input " + d.File("in.txt"), d);
+  d.Write("in.txt", Script({}, start));
+  auto r = RunSim(args + " --seconds 40 --input " + d.File("in.txt"), d);
   const auto overs = GameOvers(r.trace);
   return overs.empty() ? -1 : overs.front();
+}
+
+int Controllers(const json& scene) {
+  int n = 0;
+  std::function<void(const json&)> walk = [&](const json& o) {
+    for (const auto& c : o["components"]) n += c == "RewardedAdController";
+    for (const auto& k : o["children"]) walk(k);
+  };
+  for (const char* part : {"objects", "persistent"})
+    for (const auto& o : scene[part]) walk(o);
+  return n;
 }
 
 TEST(AdsE2E, AWatchedAdvertisementContinuesTheRunAndTheNextLossCanContinueAgain) {
@@ -177,15 +193,29 @@ TEST(AdsE2E, AfterRetryTheContinueStillWorksWithOneController) {
   EXPECT_EQ(back["state"], "Play");
   EXPECT_GE(back["lives"].get<int>(), 1);
 
-  const json scene = json::parse(e2e::ReadFile(d.File("scene.json")));
-  int controllers = 0;
-  std::function<void(const json&)> walk = [&](const json& o) {
-    for (const auto& c : o["components"]) controllers += c == "RewardedAdController";
-    for (const auto& k : o["children"]) walk(k);
-  };
-  for (const char* part : {"objects", "persistent"})
-    for (const auto& o : scene[part]) walk(o);
-  EXPECT_EQ(controllers, 1);
+  EXPECT_EQ(Controllers(json::parse(e2e::ReadFile(d.File("scene.json")))), 1);
+}
+
+TEST(AdsE2E, ThroughTheSplashAndTheMenusTheContinueWorksToo) {
+  // Every saved key present, so the main menu keeps them, and the story already seen.
+  const std::string args =
+      "--pref tutorial=6 --pref story=1i --pref gong=0 --pref masterVolume=1 "
+      "--pref musicVolume=1 --pref sfxVolume=1";
+  const Clicks start = {{3, "BtnPlayGame"}, {5, "BtnPlayGame"}};  // the menu, then tap to play
+  const double lost = FirstLoss(args, start);
+  ASSERT_GT(lost, 0);
+  SimDir d;
+  d.Write("in.txt", Script({{lost + 0.5, "BtnContinue"}}, start));
+  auto r = RunSim(args + " --ad-skip-at 6 --ad-length 5 --seconds " + std::to_string(lost + 7) +
+                      " --dump-scene " + d.File("scene.json") + " --input " + d.File("in.txt"),
+                  d);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.trace.front()["scene"], 0);
+  EXPECT_EQ(r.trace.front()["ad"]["state"], "not-requested") << "made with the splash";
+  EXPECT_EQ(At(r.trace, lost)["ad"]["button"], true);
+  EXPECT_EQ(r.trace.back()["scene"], 3);
+  EXPECT_EQ(r.trace.back()["state"], "Play");
+  EXPECT_EQ(Controllers(json::parse(e2e::ReadFile(d.File("scene.json")))), 1);
 }
 
 }  // namespace
