@@ -374,8 +374,9 @@ void SimulatedAdNetwork::Show(int ad) {
       }
     }
   }
-  if (e.kind == Kind::Opening) BuildCard(s_, ad);
+  // Opening goes first: a viewer who leaves at once reports the close from the card.
   s_->Submit({Shared::Command::Type::Relay, ad, e, {}});
+  if (e.kind == Kind::Opening) BuildCard(s_, ad);
 }
 
 void SimulatedAdNetwork::FrameEnded(double unscaledTime) {

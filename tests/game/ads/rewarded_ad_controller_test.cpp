@@ -282,6 +282,8 @@ class Continue : public testing_support::RunFixture {
 };
 
 TEST_F(Continue, AWatchedAdvertisementBringsTheLostRunBack) {
+  EXPECT_TRUE(eng::ads::MobileAds::Get().requestConfiguration().sameAppKeyEnabled)
+      << "installed by the start-up component";
   for (int lives : {0, -1}) {
     SCOPED_TRACE(lives);
     Lose(lives);

@@ -119,6 +119,10 @@ TEST(SimulatedAdNetwork, ViewersWhoLeaveAndNetworksThatFail) {
   };
   const Case cases[] = {
       {"skip pressed", cfg([](auto&) {}), true, {"loaded", "opening", "closed"}},
+      {"viewer leaves at once",
+       cfg([](auto& c) { c.viewerLeavesAt = 0; }),
+       false,
+       {"loaded", "opening", "closed"}},
       {"viewer skips at 1 s",
        cfg([](auto& c) { c.viewerLeavesAt = 1; }),
        false,
