@@ -111,9 +111,14 @@ struct Quat {
     return {a.x * s, a.y * s, a.z * s, std::cos(h)};
   }
   // Rotation about z first, then x, then y (the order designers' Euler angles mean).
+  // (The product written out: posed parts turn through it every frame.)
   static Quat Euler(float xDeg, float yDeg, float zDeg) {
-    return AngleAxis(yDeg, Vec3::Up()) * AngleAxis(xDeg, Vec3::Right()) *
-           AngleAxis(zDeg, Vec3::Forward());
+    const float h = 0.5f * kDeg2Rad;
+    const float sx = std::sin(xDeg * h), cx = std::cos(xDeg * h);
+    const float sy = std::sin(yDeg * h), cy = std::cos(yDeg * h);
+    const float sz = std::sin(zDeg * h), cz = std::cos(zDeg * h);
+    const float ax = cy * sx, ay = sy * cx, az = -sy * sx, aw = cy * cx;  // y then x
+    return {ax * cz + ay * sz, ay * cz - ax * sz, aw * sz + az * cz, aw * cz - az * sz};
   }
   static Quat Euler(Vec3 e) { return Euler(e.x, e.y, e.z); }
   // Inverse of Euler(); each angle in [0, 360).
