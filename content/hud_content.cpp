@@ -89,6 +89,13 @@ void BuildInGame(UIManager& ui, ObjectRef canvas) {
   ui.celulukHealthBar =
       eng::ui::MakeSlider(bossBar, "celulukHealthBar", Span({0, 0}, {1, 0.45f}), 0, 5, 5);
   ui.celulukHealthBar->fillColor = kRed;
+  // Notches between the five hits he can take.
+  for (int i = 1; i < 5; ++i) {
+    const float at = 0.2f * static_cast<float>(i);
+    eng::ui::MakeImage(ui.celulukHealthBar->gameObject(), "Notch" + std::to_string(i),
+                       Span({at, 0}, {at, 1}, {-3, 0}, {3, 0}), kCream)
+        ->raycastTarget = false;
+  }
 
   // Bottom corners: villagers towards the next life, coins towards the next shield.
   ObjectRef people =
@@ -232,7 +239,7 @@ void BuildInfo(UIManager& ui, ObjectRef canvas) {
   ui.infoCelulukPanel = boss;
   Label(boss, "CelulukName", Box({0.5f, 1}, {800, 120}, {0, -110}), T::kCeluluk, 76, kRedDark);
   eng::ui::MakeImage(boss, "CelulukPortrait", Box({0.5f, 1}, {300, 300}, {0, -360}),
-                     Color::RGBA8(214, 214, 196), Sprite("white"));
+                     Color(1, 1, 1, 1), Sprite("celuluk"));
   ui.celulukText =
       Label(boss, "celulukText", Span({0, 0}, {1, 1}, {70, 300}, {-70, -540}), "", 48, kInk);
   Button(boss, "BtnNextPercakapanCeluluk", Box({1, 0}, {300, 110}, {-200, 250}), T::kNext, ui,

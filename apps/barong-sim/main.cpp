@@ -9,12 +9,12 @@
 
 #include "apps/barong-sim/autoplay.h"
 #include "apps/barong-sim/report.h"
-#include "apps/barong-sim/testing_aids.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"
 #include "platform/app/ad_network.h"
 #include "platform/app/frame_loop.h"
 #include "platform/app/startup.h"
+#include "platform/app/testing_aids.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script_player.h"
 
@@ -53,7 +53,7 @@ int Run(int argc, char** argv) {
 
   app::InstallAdNetwork(opt, true);
   engine.LoadSceneNow(scene);
-  headless::TestingAids aids(opt.startDistance, opt.lives);
+  app::TestingAids aids(opt.startDistance, opt.lives);
   aids.Apply();
 
   headless::HeadlessBackend device;

@@ -24,6 +24,7 @@
 #include "platform/app/ad_network.h"
 #include "platform/app/frame_loop.h"
 #include "platform/app/startup.h"
+#include "platform/app/testing_aids.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -90,6 +91,9 @@ int Run(int argc, char** argv) {
     engine->DontDestroyOnLoad(content::legacy::BuildFpsOverlay());
 
   app::FrameLoop loop(*engine, *device, startup.TakeCommands(), startup.scriptDt(), "barong");
+  app::TestingAids aids(opt.startDistance, opt.lives);
+  aids.Apply();
+  loop.afterTick = [&](long long) { aids.Apply(); };
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   std::vector<double> frameMs, tickMs, swapMs;

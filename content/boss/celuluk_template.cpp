@@ -5,6 +5,7 @@
 #include "content/art/celuluk_meshes.h"
 #include "content/art/library.h"
 #include "content/boss/boss_templates.h"
+#include "content/boss/celuluk_clips.h"
 #include "content/boss/celuluk_texts.h"
 #include "content/track/track_templates.h"
 #include "engine/anim/animator.h"
@@ -27,7 +28,8 @@ std::shared_ptr<const eng::AnimatorController> EntranceController() {
   static const auto controller = [] {
     auto c = std::make_shared<eng::AnimatorController>();
     c->name = "CelulukEntrance";
-    c->states = {{game::Celuluk::kEntranceState, 2.f, false}};
+    constexpr float kLength = 2.f;
+    c->states = {{game::Celuluk::kEntranceState, kLength, false, EntranceClip(kLength)}};
     c->defaultState = game::Celuluk::kEntranceState;
     return std::shared_ptr<const eng::AnimatorController>(c);
   }();
@@ -41,8 +43,7 @@ std::shared_ptr<const eng::AnimatorController> ModelController() {
   static const auto controller = [] {
     auto c = std::make_shared<eng::AnimatorController>();
     c->name = "Celuluk";
-    c->states = {
-        {"fight", 1.2f, true}, {"idle", 2.f, true}, {"hit", 0.5f, false}, {"die", 1.6f, false}};
+    c->states = ModelStates();
     c->params = {{eng::AnimParam::Type::Bool, "idle", false},
                  {eng::AnimParam::Type::Trigger, "hit", false},
                  {eng::AnimParam::Type::Trigger, "die", false}};

@@ -69,10 +69,10 @@ std::vector<eng::AnimClipRef> SwipeClips() {
           SwipeClip("SwipeUp", {0, -d}, {0, d}), SwipeClip("SwipeDown", {0, d}, {0, -d})};
 }
 
-// "SwipeHint": a hand over the lower middle of the screen; it takes no clicks.
+// "SwipeHint": a hand over the road between the hero and the horizon; it takes no clicks.
 eng::ObjectRef SwipeHint() {
   eng::ObjectRef hint = eng::Eng().NewPrototype("SwipeHint");
-  eng::ui::Apply(hint->AddComponent<eng::RectTransform>(), eng::ui::Box({0.5f, 0.32f}, {240, 240}));
+  eng::ui::Apply(hint->AddComponent<eng::RectTransform>(), eng::ui::Box({0.5f, 0.56f}, {260, 260}));
   auto& img = hint->AddComponent<eng::Image>();
   img.sprite = art::GetSprite("hand");
   img.raycastTarget = false;

@@ -195,10 +195,10 @@ void DeclareOptions(Declarer& d, Options& o) {
         Limits<long long>{1, std::numeric_limits<long long>::max()});
   d.Text(kSim, "--log", o.logFile, "FILE", "write the log to FILE (debug lines by default)");
   d.Text(kSim, "--dump-scene", o.dumpFile, "FILE", "write the scene tree to FILE at the end");
-  d.Add(kSim, "--start-distance", o.startDistance, "D",
+  d.Add(kBoth, "--start-distance", o.startDistance, "D",
         "testing aid: the running distance each gameplay scene starts at",
         Limits<double>{0, 100000});
-  d.Add(kSim, "--lives", o.lives, "N", "testing aid: the lives each gameplay scene starts with",
+  d.Add(kBoth, "--lives", o.lives, "N", "testing aid: the lives each gameplay scene starts with",
         Limits<int>{1, 9999});
 
   d.Add(kBoth, "--ad-fill", o.adFill, "P", "simulated ad network: chance that a load fills",

@@ -35,14 +35,14 @@ struct Options {
   std::optional<long long> frames;
   std::string inputFile;
   std::optional<eng::LogLevel> logLevel;
+  // Testing aids: start a gameplay scene far down the road, or with more lives.
+  std::optional<double> startDistance;
+  std::optional<int> lives;
   // The simulator.
   std::optional<double> seconds;
   bool autoplay = false;
   std::string traceFile, logFile, dumpFile;
   long long traceEvery = 1;
-  // Testing aids: start a gameplay scene far down the road, or with more lives.
-  std::optional<double> startDistance;
-  std::optional<int> lives;
   // The simulated ad network (testing aids).
   std::optional<double> adFill, adLatency, adLength, adSkipAt;
   bool adFailShow = false, adThrow = false;

@@ -69,6 +69,9 @@ TEST_F(Boss, EntranceThenConversationThenHelpThenFight) {
   EXPECT_EQ(gm().state(), GameState::Play);
 
   w.StepSeconds(0.2f);
+  eng::ObjectRef entrance = boss.object().Find("Entrance");
+  EXPECT_EQ(entrance->localPosition(), eng::Vec3(0, 0, 0)) << "landed where he stands";
+  EXPECT_EQ(entrance->localScale(), eng::Vec3(1, 1, 1));
   for (int line = 0; line <= 3; ++line) {
     SCOPED_TRACE(line);
     EXPECT_TRUE(Active(ui().InfoPanel));
@@ -249,6 +252,7 @@ TEST_F(Boss, TheLastHitFellsHimThenHeSpeaksAndTheStageIsWon) {
   EXPECT_FALSE(Active(ui().InfoPanel));
   EXPECT_TRUE(Active(ui().winPanel));
   EXPECT_TRUE(Active(ui().Panel));
+  EXPECT_EQ(Warnings(w.log(), "animates"), 0u) << "every clip found the parts it moves";
   EXPECT_EQ(gm().state(), GameState::Pause);
   EXPECT_EQ(w.engine().time.timeScale, 0.f);
 }

@@ -5,7 +5,7 @@
 
 #include "engine/core/engine.h"
 
-namespace headless {
+namespace app {
 
 class TestingAids {
  public:
@@ -21,4 +21,4 @@ class TestingAids {
   eng::Id seen_{};
 };
 
-}  // namespace headless
+}  // namespace app

@@ -1,11 +1,11 @@
-#include "apps/barong-sim/testing_aids.h"
+#include "platform/app/testing_aids.h"
 
 #include <cmath>
 
 #include "game/core/item_manager.h"
 #include "game/track/tiles_move.h"
 
-namespace headless {
+namespace app {
 
 void TestingAids::Apply() {
   if (!distance_ && !lives_) return;
@@ -19,4 +19,4 @@ void TestingAids::Apply() {
   if (lives_) game::ItemManager::PlayerHealth = *lives_;
 }
 
-}  // namespace headless
+}  // namespace app
