@@ -2,7 +2,6 @@
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
-#include <fontconfig/fontconfig.h>
 #include <stb_truetype.h>
 
 #include <cstdlib>
@@ -24,29 +23,6 @@ int GlyphIndex(uint32_t cp) {
 }
 
 }  // namespace
-
-std::string FindFont() {
-  if (const char* env = std::getenv("BARONG_FONT"); env && *env) return env;
-  std::string path;
-  if (FcInit()) {
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Book"));
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult res = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pat, &res)) {
-      FcChar8* file = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-        path = reinterpret_cast<const char*>(file);
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
-  }
-  if (path.empty()) {
-    const char* fallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    if (std::ifstream(fallback).good()) path = fallback;
-  }
-  return path;
-}
 
 uint32_t NextCodepoint(std::string_view s, size_t& i) {
   const auto b = static_cast<unsigned char>(s[i++]);

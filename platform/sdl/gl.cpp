@@ -1,30 +1,33 @@
 #include "platform/sdl/gl.h"
 
-#include <SDL.h>
-
+#include <cstdio>
 #include <string>
 
 #include "engine/core/log.h"
 
 namespace sdlgl {
 
+#ifndef __EMSCRIPTEN__
 #define BARONG_GL_DEFINE(type, name) type name = nullptr;
 BARONG_GL_FUNCS(BARONG_GL_DEFINE)
 #undef BARONG_GL_DEFINE
+#endif
 
 namespace {
 bool g_es = true;
 }
 
-bool LoadGl(std::string& missing) {
-#define BARONG_GL_LOAD(type, name)                             \
-  name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name)); \
-  if (!name) {                                                 \
-    missing = #name;                                           \
-    return false;                                              \
+bool LoadGl([[maybe_unused]] GlProcLookup lookup, [[maybe_unused]] std::string& missing) {
+#ifndef __EMSCRIPTEN__
+#define BARONG_GL_LOAD(type, name)              \
+  name = reinterpret_cast<type>(lookup(#name)); \
+  if (!name) {                                  \
+    missing = #name;                            \
+    return false;                               \
   }
   BARONG_GL_FUNCS(BARONG_GL_LOAD)
 #undef BARONG_GL_LOAD
+#endif
   return true;
 }
 
@@ -83,7 +86,7 @@ int CheckGlErrors(const char* where) {
   int n = 0;
   for (GLenum e = glGetError(); e != GL_NO_ERROR && n < 16; e = glGetError(), ++n) {
     char code[16];
-    SDL_snprintf(code, sizeof code, "0x%04x", e);
+    std::snprintf(code, sizeof code, "0x%04x", e);
     LOG_ERROR("GL error ", code, " at ", where);
   }
   return n;

@@ -1,7 +1,10 @@
 #pragma once
-// OpenGL ES 3.0 entry points, loaded at run time through SDL so the same code runs on
-// an ES 3.0 context (phones) and on a desktop 3.3 core context (the fallback).
+// OpenGL ES 3.0 entry points, loaded at run time so the same code runs on an ES 3.0
+// context (phones) and on a desktop 3.3 core context (the fallback). In the browser
+// emscripten's own GLES 3 functions are WebGL 2 already and are linked directly.
+#ifndef __EMSCRIPTEN__
 #define GL_GLES_PROTOTYPES 0
+#endif
 #include <GLES3/gl3.h>
 
 #include <string>
@@ -69,13 +72,17 @@
 
 namespace sdlgl {
 
+#ifndef __EMSCRIPTEN__
 #define BARONG_GL_DECLARE(type, name) extern type name;
 BARONG_GL_FUNCS(BARONG_GL_DECLARE)
 #undef BARONG_GL_DECLARE
+#endif
 
-// Fills the entry points from the current context. Returns false (and names the first
-// missing one in `missing`) when the driver lacks one.
-bool LoadGl(std::string& missing);
+// Fills the entry points from the current context through the window's look-up
+// (SDL_GL_GetProcAddress). Returns false (and names the first missing one in
+// `missing`) when the driver lacks one.
+using GlProcLookup = void* (*)(const char*);
+bool LoadGl(GlProcLookup lookup, std::string& missing);
 
 // True for an OpenGL ES context, false for desktop core.
 bool IsGles();

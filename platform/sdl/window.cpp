@@ -123,7 +123,7 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
   ctx_ = ctx;
   SetGles(es_);
   std::string missing;
-  if (!LoadGl(missing)) {
+  if (!LoadGl(&SDL_GL_GetProcAddress, missing)) {
     error = "the OpenGL driver lacks " + missing;
     return false;
   }

@@ -1,0 +1,266 @@
+// barong in the browser: the same scenes and renderer as the window, on a WebGL 2
+// canvas, the browser driving the frames. Options come from the page's address
+// (?scene=3&pref=tutorial=6 reads as --scene 3 --pref tutorial=6).
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/barong-sim/autoplay.h"
+#include "apps/barong-sim/report.h"
+#include "content/scenes.h"
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "game/core/game_manager.h"
+#include "game/ui/ui_manager.h"
+#include "platform/headless/options.h"
+#include "platform/headless/script_player.h"
+#include "platform/sdl/gl.h"
+#include "platform/sdl/presenter.h"
+#include "platform/web/browser.h"
+#include "platform/web/canvas.h"
+
+namespace {
+
+constexpr const char* kSaves = "/barong";  // on IndexedDB
+constexpr const char* kFont = "/fonts/DejaVuSans.ttf";  // embedded in the module
+
+struct Options {
+  std::optional<int> scene;
+  std::vector<headless::PrefAssignment> prefs;
+  unsigned long long seed = 1;
+  eng::LogLevel logLevel = eng::LogLevel::Info;
+  bool autoplay = false;
+  bool mute = false;
+  bool checkGl = false;
+};
+
+std::string ParseArgs(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string f = argv[i];
+    std::string v = i + 1 < argc ? argv[i + 1] : "";
+    long long n = 0;
+    if (f == "--autoplay") {
+      o.autoplay = true;
+    } else if (f == "--mute") {
+      o.mute = true;
+    } else if (f == "--check-gl") {
+      o.checkGl = true;  // a read-back each frame: slow, for the tests
+    } else if (f == "--scene" || f == "--seed") {
+      ++i;
+      if (!headless::ParseInt(v, n) || n < 0) return f + " needs a whole number >= 0";
+      if (f == "--scene") o.scene = static_cast<int>(n);
+      if (f == "--seed") o.seed = static_cast<unsigned long long>(n);
+    } else if (f == "--log-level") {
+      ++i;
+      if (!eng::ParseLogLevel(v, o.logLevel))
+        return "--log-level needs one of error, warning, info, debug";
+    } else if (f == "--pref") {
+      ++i;
+      headless::PrefAssignment p;
+      std::string err;
+      if (!headless::ParsePrefAssignment(v, p, err)) return err;
+      o.prefs.push_back(p);
+    } else {
+      return "unknown option '" + f + "'";
+    }
+  }
+  return {};
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t i =
+      std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+  return v[i];
+}
+
+struct App {
+  Options opt;
+  std::unique_ptr<eng::Engine> engine;
+  web::Canvas canvas;
+  std::unique_ptr<sdlgl::Presenter> presenter;
+  std::unique_ptr<headless::Autoplay> autoplay;
+  double last = 0;
+  long long frame = 0;
+  int flushesSynced = 0;
+  bool wasHidden = false;
+  // Frame figures since the last reset: time between frames, and our own share of it.
+  std::vector<double> intervalMs, workMs;
+};
+
+App* g_app = nullptr;
+
+void PauseFromHud(eng::Engine& e) {
+  auto gm = game::GameManager::instance.get();
+  if (!gm || gm->state() != game::GameState::Play) return;
+  if (auto* hud = game::UIManager::instance.get())
+    e.Invoke(*hud, "Pause", [](eng::Component& c) { static_cast<game::UIManager&>(c).Pause(); });
+}
+
+bool MakePresenter(App& a) {
+  a.presenter = std::make_unique<sdlgl::Presenter>();
+  if (a.presenter->Init(kFont)) return true;
+  web::Fail("the renderer cannot start (see the console)");
+  return false;
+}
+
+void Frame() {
+  App& a = *g_app;
+  eng::Engine& e = *a.engine;
+  const web::CanvasEvents ev = a.canvas.Pump();
+  // Phones throw away hidden tabs: what was saved must be in the storage by then.
+  if (ev.focusLost || ev.backPressed) {
+    PauseFromHud(e);
+    if (e.prefs.Flush()) web::SyncSaves();
+  }
+  if (ev.contextRestored && !MakePresenter(a)) {
+    emscripten_cancel_main_loop();
+    return;
+  }
+  const double now = emscripten_get_now();
+  if (ev.hidden || a.canvas.contextLost()) {
+    a.wasHidden = true;
+    return;
+  }
+  if (a.wasHidden) {
+    a.wasHidden = false;  // the time away is no frame time
+    a.last = now;
+  }
+  const double real = a.frame == 0 ? 1.0 / 60.0 : (now - a.last) / 1000.0;
+  if (a.frame > 0) a.intervalMs.push_back(now - a.last);
+  a.last = now;
+  ++a.frame;
+  if (a.autoplay) a.autoplay->Drive(e, a.frame);
+  e.Tick(static_cast<float>(real));
+  a.presenter->Render(e, a.canvas.width(), a.canvas.height());
+  if (a.opt.checkGl) sdlgl::CheckGlErrors("end of frame");
+  a.workMs.push_back(emscripten_get_now() - now);
+  if (a.intervalMs.size() > 100000) a.intervalMs.clear(), a.workMs.clear();
+  if (e.prefs.flushWrites() != a.flushesSynced) {
+    a.flushesSynced = e.prefs.flushWrites();
+    web::SyncSaves();
+  }
+  if (a.frame == 1) web::Ready();
+}
+
+void Start(int savesOk) {
+  App& a = *g_app;
+  eng::Engine& e = *a.engine;
+  if (!savesOk) LOG_WARN("saves: progress lasts only while this page is open");
+  e.prefs.Open(kSaves);
+  for (const auto& p : a.opt.prefs) {
+    if (auto* f = std::get_if<float>(&p.value))
+      e.prefs.SetFloat(p.key, *f);
+    else
+      e.prefs.SetInt(p.key, std::get<int>(p.value));
+  }
+  e.random.Seed(a.opt.seed);
+
+  std::string why;
+  if (!a.canvas.Open("#canvas", e.input, why)) {
+    web::Fail("barong: " + why);
+    return;
+  }
+  if (!MakePresenter(a)) return;
+  if (!a.opt.mute) web::InstallAudio(eng::AudioMixer::Get());
+  if (a.opt.autoplay) a.autoplay = std::make_unique<headless::Autoplay>();
+
+  int scene = -1;
+  if (a.opt.scene) {
+    if (!e.HasScene(*a.opt.scene)) {
+      web::Fail("barong: scene " + std::to_string(*a.opt.scene) + " is not in the scene table");
+      return;
+    }
+    scene = *a.opt.scene;
+  } else {
+    for (int i = 0; i < 64 && scene < 0; ++i)
+      if (e.HasScene(i)) scene = i;
+  }
+  e.LoadSceneNow(scene);
+  // 0 frames per second: the browser's own pace (requestAnimationFrame), which also
+  // stops while the page is hidden.
+  emscripten_set_main_loop(Frame, 0, false);
+}
+
+}  // namespace
+
+// Test hooks, read by the page's `barong` object.
+extern "C" {
+
+// The run as the simulator traces it, plus what only the page knows.
+EMSCRIPTEN_KEEPALIVE const char* barong_status() {
+  static std::string out;
+  if (!g_app || !g_app->engine) return "null";
+  App& a = *g_app;
+  auto j = headless::TraceLine(*a.engine, a.frame, a.engine->time.time);
+  j["result"] = headless::ResultName(headless::CurrentResult(*a.engine));
+  nlohmann::ordered_json saved = nlohmann::ordered_json::object();
+  for (const auto& [k, v] : a.engine->prefs.values()) {
+    if (auto* f = std::get_if<float>(&v))
+      saved[k] = *f;
+    else
+      saved[k] = std::get<int>(v);
+  }
+  j["saved"] = saved;
+  j["savesSynced"] = web::SavesSynced();
+  j["canvas"] = {a.canvas.width(), a.canvas.height()};
+  j["audio"] = web::AudioRunning();
+  out = j.dump();
+  return out.c_str();
+}
+
+// Where the widget of an object name is, in the canvas's CSS pixels from its top-left
+// corner (the tests tap there); null when no active widget has that name.
+EMSCRIPTEN_KEEPALIVE const char* barong_widget(const char* name) {
+  static std::string out;
+  eng::Vec2 p{};
+  if (!g_app || !g_app->engine || !headless::WidgetCentre(*g_app->engine, name, p)) return "null";
+  const web::Canvas& c = g_app->canvas;
+  const double sx = c.width() > 0 ? c.cssWidth() / c.width() : 1;
+  const double sy = c.height() > 0 ? c.cssHeight() / c.height() : 1;
+  nlohmann::ordered_json j = {{"x", p.x * sx}, {"y", (c.height() - p.y) * sy}};
+  out = j.dump();
+  return out.c_str();
+}
+
+// Frame figures since the last call with reset set.
+EMSCRIPTEN_KEEPALIVE const char* barong_frame_stats(int reset) {
+  static std::string out;
+  if (!g_app) return "null";
+  App& a = *g_app;
+  nlohmann::ordered_json j = {{"frames", a.intervalMs.size()},
+                              {"medianMs", Percentile(a.intervalMs, 0.5)},
+                              {"p95Ms", Percentile(a.intervalMs, 0.95)},
+                              {"workMedianMs", Percentile(a.workMs, 0.5)},
+                              {"workP95Ms", Percentile(a.workMs, 0.95)},
+                              {"width", a.canvas.width()},
+                              {"height", a.canvas.height()},
+                              {"context", a.canvas.contextName()}};
+  if (reset) a.intervalMs.clear(), a.workMs.clear();
+  out = j.dump();
+  return out.c_str();
+}
+}
+
+int main(int argc, char** argv) {
+  auto& log = eng::GetLog();
+  log.ClearSinks();
+  log.AddSink(std::make_shared<web::ConsoleSink>());
+  static App app;
+  g_app = &app;
+  if (std::string err = ParseArgs(argc, argv, app.opt); !err.empty()) {
+    web::Fail("barong: " + err);
+    return 2;
+  }
+  log.SetLevel(app.opt.logLevel);
+  app.engine = std::make_unique<eng::Engine>();
+  content::RegisterScenes(*app.engine);
+  // The saves are read before the first frame, so the menus see the player's progress.
+  web::MountSaves(kSaves, &Start);
+  return 0;
+}

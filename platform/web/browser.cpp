@@ -1,0 +1,58 @@
+#include "platform/web/browser.h"
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+
+#include "engine/audio/audio.h"
+
+extern "C" {
+// platform/web/barong.js
+void barong_saves_mount(const char* dir, void (*ready)(int));
+void barong_saves_sync();
+int barong_saves_synced();
+void barong_audio_install(float* (*mix)(int, int));
+int barong_audio_running();
+void barong_console(int level, const char* text);
+void barong_fail(const char* text);
+void barong_ready();
+}
+
+namespace web {
+
+namespace {
+
+eng::AudioMixer* g_mixer = nullptr;
+std::vector<float> g_mix;
+
+float* Mix(int frames, int rate) {
+  if (!g_mixer || frames <= 0 || rate <= 0) return nullptr;
+  // From the first buffer on, the sound card's pace moves the voices, as on desktop.
+  if (!g_mixer->deviceClock()) g_mixer->SetDeviceClock(true);
+  g_mix.resize(static_cast<size_t>(frames) * 2);
+  g_mixer->Mix(g_mix.data(), frames, rate, 2);
+  return g_mix.data();
+}
+
+}  // namespace
+
+void MountSaves(const char* dir, void (*ready)(int ok)) { barong_saves_mount(dir, ready); }
+void SyncSaves() { barong_saves_sync(); }
+int SavesSynced() { return barong_saves_synced(); }
+
+void InstallAudio(eng::AudioMixer& mixer) {
+  g_mixer = &mixer;
+  barong_audio_install(&Mix);
+}
+
+bool AudioRunning() { return barong_audio_running() != 0; }
+
+void ConsoleSink::Write(eng::LogLevel level, std::string_view line) {
+  const std::string s(line);
+  barong_console(static_cast<int>(level), s.c_str());
+}
+
+void Fail(const std::string& why) { barong_fail(why.c_str()); }
+void Ready() { barong_ready(); }
+
+}  // namespace web

@@ -1,0 +1,37 @@
+#pragma once
+// The page's services around the canvas: the saves folder on IndexedDB, sound through
+// Web Audio from the game's mixer, the log on the browser console.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace eng {
+class AudioMixer;
+}
+
+namespace web {
+
+// Mounts `dir` on the browser's storage and reads it; `ready(ok)` runs once that is
+// done (ok false: progress lasts only while the page is open).
+void MountSaves(const char* dir, void (*ready)(int ok));
+// Copies the folder to the storage; cheap to call while a copy is still running.
+void SyncSaves();
+// Copies that reached the storage so far (the browser tests wait on it).
+int SavesSynced();
+
+// Sound starts with the first tap, click or key. The mixer must outlive the page.
+void InstallAudio(eng::AudioMixer& mixer);
+bool AudioRunning();
+
+class ConsoleSink : public eng::LogSink {
+ public:
+  void Write(eng::LogLevel level, std::string_view line) override;
+};
+
+// Shows `why` over the canvas (and on the console) when the game cannot go on.
+void Fail(const std::string& why);
+// The first frame is on the screen: the page drops its loading note.
+void Ready();
+
+}  // namespace web

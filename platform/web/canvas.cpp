@@ -1,0 +1,231 @@
+#include "platform/web/canvas.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "platform/sdl/gl.h"
+
+namespace web {
+
+namespace {
+
+enum PointerKind { kDown, kMove, kUp };
+
+struct KeyName {
+  const char* code;
+  eng::Key key;
+};
+// Physical keys (KeyboardEvent.code), so A, D, W, S sit where the hand expects them
+// on any keyboard layout.
+constexpr KeyName kKeys[] = {
+    {"KeyA", eng::Key::A},          {"KeyD", eng::Key::D},
+    {"KeyW", eng::Key::W},          {"KeyS", eng::Key::S},
+    {"Escape", eng::Key::Escape},   {"Space", eng::Key::Space},
+    {"Enter", eng::Key::Return},    {"NumpadEnter", eng::Key::Return},
+    {"ArrowLeft", eng::Key::Left},  {"ArrowRight", eng::Key::Right},
+    {"ArrowUp", eng::Key::Up},      {"ArrowDown", eng::Key::Down},
+    {"BrowserBack", eng::Key::Back},
+};
+
+Canvas* Self(void* user) { return static_cast<Canvas*>(user); }
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+  Canvas& c = *Self(user);
+  const double x = static_cast<double>(e->targetX), y = static_cast<double>(e->targetY);
+  switch (type) {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+      if (e->button != 0 || c.touchId >= 0 || c.mouseDown) return EM_FALSE;
+      c.mouseDown = true;
+      c.OnPointer(kDown, x, y);
+      return EM_TRUE;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:
+      if (c.touchId >= 0) return EM_FALSE;
+      c.OnPointer(kMove, x, y);
+      return EM_FALSE;
+    case EMSCRIPTEN_EVENT_MOUSEUP:
+    case EMSCRIPTEN_EVENT_MOUSELEAVE:
+      // Leaving the canvas with the button held ends the press: its release would
+      // never reach us.
+      if (!c.mouseDown || (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button != 0)) return EM_FALSE;
+      c.mouseDown = false;
+      c.OnPointer(kUp, x, y);
+      return EM_TRUE;
+    default:
+      return EM_FALSE;
+  }
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+  Canvas& c = *Self(user);
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    const double x = static_cast<double>(t.targetX), y = static_cast<double>(t.targetY);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+      // The first finger down is the primary pointer until it lifts.
+      if (c.touchId >= 0 || c.mouseDown) continue;
+      c.touchId = t.identifier;
+      c.OnPointer(kDown, x, y);
+    } else if (t.identifier == c.touchId) {
+      const bool ends = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+      if (ends) c.touchId = -1;
+      c.OnPointer(ends ? kUp : kMove, x, y);
+    }
+  }
+  return EM_TRUE;  // no scrolling, zooming or copied mouse events under a finger
+}
+
+EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* e, void* user) {
+  bool handled = false;
+  Self(user)->OnKey(e->code, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat, handled);
+  return handled ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+  if (e->hidden) Self(user)->OnFocusLost();
+  return EM_FALSE;
+}
+
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
+  Self(user)->OnFocusLost();
+  return EM_FALSE;
+}
+
+EM_BOOL OnGlLost(int, const void*, void* user) {
+  Self(user)->OnContextLost();
+  return EM_TRUE;  // we want it back
+}
+
+EM_BOOL OnGlRestored(int, const void*, void* user) {
+  Self(user)->OnContextRestored();
+  return EM_TRUE;
+}
+
+}  // namespace
+
+Canvas::~Canvas() {
+  if (!input_) return;
+  const char* t = selector_.c_str();
+  emscripten_set_mousedown_callback(t, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousemove_callback(t, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mouseup_callback(t, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mouseleave_callback(t, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchstart_callback(t, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchmove_callback(t, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchend_callback(t, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchcancel_callback(t, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+  emscripten_set_webglcontextlost_callback(t, nullptr, EM_TRUE, nullptr);
+  emscripten_set_webglcontextrestored_callback(t, nullptr, EM_TRUE, nullptr);
+  if (context_) emscripten_webgl_destroy_context(context_);
+}
+
+bool Canvas::Open(const char* selector, eng::Input& input, std::string& error) {
+  selector_ = selector;
+  EmscriptenWebGLContextAttributes a;
+  emscripten_webgl_init_context_attributes(&a);
+  a.majorVersion = 2;
+  a.minorVersion = 0;
+  a.alpha = EM_FALSE;  // an opaque canvas composites cheaper
+  a.depth = EM_TRUE;
+  a.stencil = EM_FALSE;
+  a.antialias = EM_FALSE;  // as the window: the flat-shaded art needs none
+  a.premultipliedAlpha = EM_FALSE;
+  a.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(selector, &a);
+  if (ctx <= 0) {
+    error = "this browser offers no WebGL 2";
+    return false;
+  }
+  context_ = static_cast<int>(ctx);
+  emscripten_webgl_make_context_current(ctx);
+  sdlgl::SetGles(true);
+  const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const char* ren = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  contextName_ = std::string(ver ? ver : "?") + " on " + (ren ? ren : "?");
+  LOG_INFO("canvas: ", contextName_);
+
+  input_ = &input;
+  const char* t = selector;
+  emscripten_set_mousedown_callback(t, this, EM_TRUE, OnMouse);
+  emscripten_set_mousemove_callback(t, this, EM_TRUE, OnMouse);
+  emscripten_set_mouseup_callback(t, this, EM_TRUE, OnMouse);
+  emscripten_set_mouseleave_callback(t, this, EM_TRUE, OnMouse);
+  emscripten_set_touchstart_callback(t, this, EM_TRUE, OnTouch);
+  emscripten_set_touchmove_callback(t, this, EM_TRUE, OnTouch);
+  emscripten_set_touchend_callback(t, this, EM_TRUE, OnTouch);
+  emscripten_set_touchcancel_callback(t, this, EM_TRUE, OnTouch);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKeyEvent);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKeyEvent);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnBlur);
+  emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+  emscripten_set_webglcontextlost_callback(t, this, EM_TRUE, OnGlLost);
+  emscripten_set_webglcontextrestored_callback(t, this, EM_TRUE, OnGlRestored);
+  RefreshSize();
+  return true;
+}
+
+void Canvas::OnContextRestored() {
+  lost_ = false;
+  events_.contextRestored = true;
+  emscripten_webgl_make_context_current(context_);
+}
+
+void Canvas::RefreshSize() {
+  double cw = 0, ch = 0;
+  emscripten_get_element_css_size(selector_.c_str(), &cw, &ch);
+  if (cw < 1 || ch < 1) return;
+  double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+  ratio = std::min(ratio, kMaxLongSide / std::max(cw, ch));
+  const int w = std::max(1, static_cast<int>(std::lround(cw * ratio)));
+  const int h = std::max(1, static_cast<int>(std::lround(ch * ratio)));
+  cssW_ = cw;
+  cssH_ = ch;
+  if (w == w_ && h == h_) return;
+  w_ = w;
+  h_ = h;
+  emscripten_set_canvas_element_size(selector_.c_str(), w_, h_);
+  input_->SetScreenSize({static_cast<float>(w_), static_cast<float>(h_)});
+}
+
+void Canvas::OnPointer(int kind, double cssX, double cssY) {
+  // CSS pixels from the canvas's top-left corner to drawing-buffer pixels, y up.
+  const double sx = cssW_ > 0 ? w_ / cssW_ : 1, sy = cssH_ > 0 ? h_ / cssH_ : 1;
+  const eng::Vec2 p{static_cast<float>(cssX * sx), static_cast<float>(h_ - cssY * sy)};
+  if (kind == kDown)
+    input_->QueuePointerDown(p);
+  else if (kind == kMove)
+    input_->QueuePointerMove(p);
+  else
+    input_->QueuePointerUp(p);
+}
+
+void Canvas::OnKey(const char* code, bool down, bool repeat, bool& handled) {
+  eng::Key k = eng::Key::Other;
+  for (const KeyName& n : kKeys)
+    if (std::strcmp(code, n.code) == 0) k = n.key;
+  // The game's keys are ours (no scrolling on arrows or space); any other key keeps
+  // its meaning to the browser (reload, zoom, ...) and still counts as "any key".
+  handled = k != eng::Key::Other;
+  if (repeat) return;
+  input_->QueueKey(k, down);
+  if (down && (k == eng::Key::Escape || k == eng::Key::Back)) events_.backPressed = true;
+}
+
+CanvasEvents Canvas::Pump() {
+  RefreshSize();
+  CanvasEvents ev = events_;
+  events_ = {};
+  EmscriptenVisibilityChangeEvent vis{};
+  ev.hidden = emscripten_get_visibility_status(&vis) == EMSCRIPTEN_RESULT_SUCCESS && vis.hidden;
+  return ev;
+}
+
+}  // namespace web

@@ -1,0 +1,65 @@
+#pragma once
+// The page's canvas: a WebGL 2 context (the GL ES 3 renderer runs on it unchanged),
+// its drawing-buffer size following the page, and touch, mouse and keys turned into
+// the runtime's input (a touch is the primary pointer, origin lower left).
+#include <string>
+
+#include "engine/core/input.h"
+
+namespace web {
+
+// What happened since the last frame besides input.
+struct CanvasEvents {
+  bool focusLost = false;    // the page was hidden or the window lost focus
+  bool backPressed = false;  // Escape
+  bool hidden = false;       // nobody sees the page right now
+  bool contextRestored = false;  // the GL resources must be made again
+};
+
+class Canvas {
+ public:
+  Canvas() = default;
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  // `selector` is the canvas element ("#canvas"). Input goes to `input` from now on;
+  // it must outlive the canvas. False with a reason when the browser has no WebGL 2.
+  bool Open(const char* selector, eng::Input& input, std::string& error);
+  // Follows the page's size, hands over the events gathered since the last call.
+  CanvasEvents Pump();
+  int width() const { return w_; }
+  int height() const { return h_; }
+  double cssWidth() const { return cssW_; }
+  double cssHeight() const { return cssH_; }
+  bool contextLost() const { return lost_; }
+  const std::string& contextName() const { return contextName_; }
+
+  // Device pixels per CSS pixel are capped here: a phone at 3x would draw nine times
+  // the pixels of a 1x screen for a picture nobody can tell apart at arm's length.
+  static constexpr double kMaxPixelRatio = 2.0;
+  static constexpr int kMaxLongSide = 1920;
+
+  // Event plumbing; public for the C callbacks only.
+  void OnPointer(int kind, double cssX, double cssY);
+  void OnKey(const char* code, bool down, bool repeat, bool& handled);
+  void OnFocusLost() { events_.focusLost = true; }
+  void OnContextLost() { lost_ = true; }
+  void OnContextRestored();
+  bool mouseDown = false;
+  long touchId = -1;  // the touch that is the primary pointer
+
+ private:
+  void RefreshSize();
+
+  std::string selector_;
+  eng::Input* input_ = nullptr;
+  int context_ = 0;
+  int w_ = 0, h_ = 0;
+  double cssW_ = 0, cssH_ = 0;
+  bool lost_ = false;
+  CanvasEvents events_;
+  std::string contextName_;
+};
+
+}  // namespace web

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The browser build: barong.html (+ .js, .wasm) in build/web/.
+#   bash scripts/web.sh            build
+#   bash scripts/web.sh serve [P]  serve build/web on http://127.0.0.1:P/ (default 8080)
+#   bash scripts/web.sh test       build, then the browser tests in headless Chromium
+#   bash scripts/web.sh bench      build, then a played minute's frame times
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+OUT=$ROOT/build/web
+
+need_npm() {
+  # emscripten's optimiser wants acorn, which Debian's emscripten expects node to find;
+  # the browser tests want playwright-core. Both come from the lock file.
+  if [ ! -d node_modules/acorn ] || [ ! -d node_modules/playwright-core ] ||
+    [ package-lock.json -nt node_modules/.package-lock.json ]; then
+    npm ci --no-audit --no-fund --loglevel=error >&2
+  fi
+  export NODE_PATH=$ROOT/node_modules
+}
+
+build() {
+  if ! command -v emcmake >/dev/null; then
+    echo "web: emscripten is not installed (bash scripts/setup.sh installs it)" >&2
+    exit 1
+  fi
+  need_npm
+  # The folder is outside build/web so the served tree holds only the page.
+  emcmake cmake -S platform/web -B build/web-obj -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DBARONG_WEB_OUT="$OUT" >/dev/null
+  cmake --build build/web-obj -j"${JOBS:-4}"
+  for f in barong.wasm barong.js; do
+    printf 'web: %-12s %8d bytes, %8d gzipped\n' "$f" "$(stat -c %s "$OUT/$f")" \
+      "$(gzip -9c "$OUT/$f" | wc -c)"
+  done
+}
+
+case "${1:-build}" in
+  build) build ;;
+  serve)
+    [ -f "$OUT/barong.html" ] || build
+    exec node tests/web/serve.mjs "$OUT" "${2:-8080}"
+    ;;
+  test)
+    build
+    need_npm
+    node --test --test-concurrency=1 tests/web/
+    ;;
+  bench)
+    build
+    need_npm
+    node tests/web/bench.mjs "$OUT"
+    ;;
+  *)
+    echo "usage: bash scripts/web.sh [build | serve [PORT] | test | bench]" >&2
+    exit 2
+    ;;
+esac
