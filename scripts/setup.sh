@@ -9,7 +9,10 @@ PACKAGES=(
   libsdl2-dev libgles-dev libegl-dev libgl-dev libgl1-mesa-dri mesa-utils
   libfontconfig-dev fonts-dejavu-core
   xvfb xauth xdotool
+  emscripten chromium nodejs
 )
+# The browser build's tools come from npm (scripts/web.sh); some nodejs builds bring npm.
+command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -4,6 +4,7 @@
 #   bash scripts/web.sh serve [P]  serve build/web on http://127.0.0.1:P/ (default 8080)
 #   bash scripts/web.sh test       build, then the browser tests in headless Chromium
 #   bash scripts/web.sh bench      build, then a played minute's frame times
+#   bash scripts/web.sh shots      build, then retake docs/screenshots/web_*.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -19,9 +20,13 @@ need_npm() {
   export NODE_PATH=$ROOT/node_modules
 }
 
+have_tools() {
+  command -v emcmake >/dev/null && command -v npm >/dev/null
+}
+
 build() {
-  if ! command -v emcmake >/dev/null; then
-    echo "web: emscripten is not installed (bash scripts/setup.sh installs it)" >&2
+  if ! have_tools; then
+    echo "web: emscripten or npm is missing (bash scripts/setup.sh installs them)" >&2
     exit 1
   fi
   need_npm
@@ -42,6 +47,10 @@ case "${1:-build}" in
     exec node tests/web/serve.mjs "$OUT" "${2:-8080}"
     ;;
   test)
+    if ! have_tools; then
+      echo "web tests skipped: emscripten or npm is missing (bash scripts/setup.sh installs them)"
+      exit 0
+    fi
     build
     need_npm
     node --test --test-concurrency=1 tests/web/
@@ -49,10 +58,15 @@ case "${1:-build}" in
   bench)
     build
     need_npm
-    node tests/web/bench.mjs "$OUT"
+    node tests/web/bench.mjs
+    ;;
+  shots)
+    build
+    need_npm
+    node tests/web/shots.mjs
     ;;
   *)
-    echo "usage: bash scripts/web.sh [build | serve [PORT] | test | bench]" >&2
+    echo "usage: bash scripts/web.sh [build | serve [PORT] | test | bench | shots]" >&2
     exit 2
     ;;
 esac

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,7 @@
 #include "engine/core/engine.h"
 #include "game/core/game_manager.h"
 #include "game/ui/ui_manager.h"
-#include "platform/headless/options.h"
+#include "platform/app/options.h"
 #include "platform/headless/script_player.h"
 #include "platform/sdl/gl.h"
 #include "platform/sdl/presenter.h"
@@ -25,51 +24,8 @@
 
 namespace {
 
-constexpr const char* kSaves = "/barong";  // on IndexedDB
+constexpr const char* kSaves = "/barong";               // on IndexedDB
 constexpr const char* kFont = "/fonts/DejaVuSans.ttf";  // embedded in the module
-
-struct Options {
-  std::optional<int> scene;
-  std::vector<headless::PrefAssignment> prefs;
-  unsigned long long seed = 1;
-  eng::LogLevel logLevel = eng::LogLevel::Info;
-  bool autoplay = false;
-  bool mute = false;
-  bool checkGl = false;
-};
-
-std::string ParseArgs(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string f = argv[i];
-    std::string v = i + 1 < argc ? argv[i + 1] : "";
-    long long n = 0;
-    if (f == "--autoplay") {
-      o.autoplay = true;
-    } else if (f == "--mute") {
-      o.mute = true;
-    } else if (f == "--check-gl") {
-      o.checkGl = true;  // a read-back each frame: slow, for the tests
-    } else if (f == "--scene" || f == "--seed") {
-      ++i;
-      if (!headless::ParseInt(v, n) || n < 0) return f + " needs a whole number >= 0";
-      if (f == "--scene") o.scene = static_cast<int>(n);
-      if (f == "--seed") o.seed = static_cast<unsigned long long>(n);
-    } else if (f == "--log-level") {
-      ++i;
-      if (!eng::ParseLogLevel(v, o.logLevel))
-        return "--log-level needs one of error, warning, info, debug";
-    } else if (f == "--pref") {
-      ++i;
-      headless::PrefAssignment p;
-      std::string err;
-      if (!headless::ParsePrefAssignment(v, p, err)) return err;
-      o.prefs.push_back(p);
-    } else {
-      return "unknown option '" + f + "'";
-    }
-  }
-  return {};
-}
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -80,7 +36,7 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 struct App {
-  Options opt;
+  app::Options opt;
   std::unique_ptr<eng::Engine> engine;
   web::Canvas canvas;
   std::unique_ptr<sdlgl::Presenter> presenter;
@@ -159,6 +115,7 @@ void Start(int savesOk) {
     else
       e.prefs.SetInt(p.key, std::get<int>(p.value));
   }
+  e.prefs.Flush();
   e.random.Seed(a.opt.seed);
 
   std::string why;
@@ -251,15 +208,22 @@ int main(int argc, char** argv) {
   auto& log = eng::GetLog();
   log.ClearSinks();
   log.AddSink(std::make_shared<web::ConsoleSink>());
-  static App app;
-  g_app = &app;
-  if (std::string err = ParseArgs(argc, argv, app.opt); !err.empty()) {
-    web::Fail("barong: " + err);
-    return 2;
+  static App a;
+  g_app = &a;
+  // The shared command line: the page takes the options that make sense without files.
+  std::string err;
+  switch (app::ParseOptions(app::kWeb, argc, argv, a.opt, err)) {
+    case app::ParseResult::Help:
+      return 0;
+    case app::ParseResult::Bad:
+      web::Fail("barong: " + app::Printable(err));
+      return 2;
+    case app::ParseResult::Run:
+      break;
   }
-  log.SetLevel(app.opt.logLevel);
-  app.engine = std::make_unique<eng::Engine>();
-  content::RegisterScenes(*app.engine);
+  log.SetLevel(a.opt.logLevel.value_or(eng::LogLevel::Info));
+  a.engine = std::make_unique<eng::Engine>();
+  content::RegisterScenes(*a.engine);
   // The saves are read before the first frame, so the menus see the player's progress.
   web::MountSaves(kSaves, &Start);
   return 0;

@@ -11,7 +11,7 @@
 
 namespace app {
 
-const char* ProgramName(Program p) { return p == kWindow ? "barong" : "barong-sim"; }
+const char* ProgramName(Program p) { return p == kSim ? "barong-sim" : "barong"; }
 
 namespace {
 
@@ -175,20 +175,20 @@ class Declarer {
 // and a help line. Numbers take Limits{lo, hi} when "0 or more" is not right; checks
 // across options go in CheckTogether below.
 void DeclareOptions(Declarer& d, Options& o) {
-  d.Add(kBoth, "--scene", o.scene, "N", "start in scene N");
+  d.Add(kAll, "--scene", o.scene, "N", "start in scene N");
   d.Text(kBoth, "--prefs-dir", o.prefsDir, "DIR",
          "keep the preferences in DIR (the simulator: a temporary folder by default)");
-  d.Text(kBoth, "--pref", o.prefs, "KEY=VALUE",
+  d.Text(kAll, "--pref", o.prefs, "KEY=VALUE",
          "store a preference before the first frame: 6 a float, 1i an integer (repeatable)");
-  d.Add(kBoth, "--seed", o.seed, "N", "seed of the run's random numbers");
+  d.Add(kAll, "--seed", o.seed, "N", "seed of the run's random numbers");
   d.Add(kBoth, "--dt", o.dt, "S", "fixed frame time in seconds", Limits<double>{0, 1, true});
   d.Add(kBoth, "--frames", o.frames, "N", "stop after N frames", Limits<long long>{1, kMaxFrames});
   d.Text(kBoth, "--input", o.inputFile, "FILE", "replay the timed input commands in FILE");
-  d.Text(kBoth, "--log-level", o.logLevel, "LEVEL", "error, warning, info or debug");
+  d.Text(kAll, "--log-level", o.logLevel, "LEVEL", "error, warning, info or debug");
 
   d.Add(kSim, "--seconds", o.seconds, "S", "stop after S seconds of simulated time",
         Limits<double>{0, std::numeric_limits<double>::max(), true});
-  d.Flag(kSim, "--autoplay", o.autoplay, "let the built-in player play");
+  d.Flag(Program(kSim | kWeb), "--autoplay", o.autoplay, "let the built-in player play");
   d.Text(kSim, "--trace", o.traceFile, "FILE",
          "write a JSON line of the game's state every N frames");
   d.Add(kSim, "--trace-every", o.traceEvery, "N", "trace every Nth frame",
@@ -221,8 +221,8 @@ void DeclareOptions(Declarer& d, Options& o) {
         Limits<long long>{1, kMaxFrames});
   d.Add(kWindow, "--bench-frames", o.benchFrames, "N", "print frame-time figures after N frames",
         Limits<long long>{1, kMaxFrames});
-  d.Flag(kWindow, "--check-gl", o.checkGl, "look for GL errors after every frame");
-  d.Flag(kWindow, "--mute", o.mute, "no sound");
+  d.Flag(Program(kWindow | kWeb), "--check-gl", o.checkGl, "look for GL errors after every frame");
+  d.Flag(Program(kWindow | kWeb), "--mute", o.mute, "no sound");
   d.Flag(kWindow, "--no-ui", o.noUi, "draw the world without the interface");
   d.Flag(kWindow, "--list-scenes", o.listScenes, "print the scene table and stop");
   d.Flag(kWindow, "--show-fps", o.showFps, "show the frame rate at the bottom of the screen");

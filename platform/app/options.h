@@ -12,8 +12,15 @@
 
 namespace app {
 
-// Which program accepts an option.
-enum Program : unsigned { kSim = 1, kWindow = 2, kBoth = kSim | kWindow };
+// Which program accepts an option. kWeb is the browser page, whose address's query is
+// its command line.
+enum Program : unsigned {
+  kSim = 1,
+  kWindow = 2,
+  kWeb = 4,
+  kBoth = kSim | kWindow,
+  kAll = kBoth | kWeb
+};
 const char* ProgramName(Program p);
 
 struct PrefAssignment {

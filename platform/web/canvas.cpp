@@ -22,12 +22,12 @@ struct KeyName {
 // Physical keys (KeyboardEvent.code), so A, D, W, S sit where the hand expects them
 // on any keyboard layout.
 constexpr KeyName kKeys[] = {
-    {"KeyA", eng::Key::A},          {"KeyD", eng::Key::D},
-    {"KeyW", eng::Key::W},          {"KeyS", eng::Key::S},
-    {"Escape", eng::Key::Escape},   {"Space", eng::Key::Space},
-    {"Enter", eng::Key::Return},    {"NumpadEnter", eng::Key::Return},
-    {"ArrowLeft", eng::Key::Left},  {"ArrowRight", eng::Key::Right},
-    {"ArrowUp", eng::Key::Up},      {"ArrowDown", eng::Key::Down},
+    {"KeyA", eng::Key::A},           {"KeyD", eng::Key::D},
+    {"KeyW", eng::Key::W},           {"KeyS", eng::Key::S},
+    {"Escape", eng::Key::Escape},    {"Space", eng::Key::Space},
+    {"Enter", eng::Key::Return},     {"NumpadEnter", eng::Key::Return},
+    {"ArrowLeft", eng::Key::Left},   {"ArrowRight", eng::Key::Right},
+    {"ArrowUp", eng::Key::Up},       {"ArrowDown", eng::Key::Down},
     {"BrowserBack", eng::Key::Back},
 };
 

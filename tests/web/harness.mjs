@@ -1,9 +1,9 @@
 // Headless Chromium (the system's, driven by playwright-core) on the browser build,
 // served from the loopback address.
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync } from 'node:fs';
 import { join, resolve } from 'node:path';
+import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
 
@@ -29,10 +29,10 @@ export function missing() {
 
 export async function start() {
   const server = await serve(OUT, 0);
-  const profile = mkdtempSync(join(tmpdir(), 'barong-chromium-'));
   // A closed network: nothing of the browser's own may try to call out, or it waits on
-  // connections that never come. The sandbox needs a user that is not root.
-  const browser = await chromium.launchPersistentContext(profile, {
+  // connections that never come. Each launch gets a fresh temporary profile. The
+  // sandbox needs a user that is not root.
+  const browser = await chromium.launch({
     executablePath: findChromium(),
     headless: true,
     chromiumSandbox: process.getuid?.() !== 0,
@@ -45,30 +45,31 @@ export async function start() {
       '--disable-background-networking',
       '--disable-component-update',
       '--disable-sync',
-      '--autoplay-policy=no-user-gesture-required',
     ],
-    // A phone in portrait.
-    viewport: { width: 390, height: 844 },
-    deviceScaleFactor: 2,
-    isMobile: true,
-    hasTouch: true,
   });
   const url = `http://127.0.0.1:${server.address().port}/barong.html`;
   return {
     browser,
     url,
+    // A phone in portrait, with its own storage (kept across reloads of its pages).
+    phone: () =>
+      browser.newContext({
+        viewport: { width: 390, height: 844 },
+        deviceScaleFactor: 2,
+        isMobile: true,
+        hasTouch: true,
+      }),
     async close() {
       await browser.close();
       await new Promise((ok) => server.close(ok));
-      rmSync(profile, { recursive: true, force: true });
     },
   };
 }
 
-// Opens the game and waits for its first frame. `problems` collects console errors and
-// uncaught exceptions from then on.
+// Opens the game and waits for its first frame (or the message saying why it cannot
+// start, which is thrown). `problems` collects console errors and uncaught exceptions.
 export async function openGame(env, query = '', page = null) {
-  page = page || (await env.browser.newPage());
+  page = page || (await (await env.phone()).newPage());
   if (!page.problems) {
     page.problems = [];
     page.on('console', (m) => {
@@ -77,7 +78,11 @@ export async function openGame(env, query = '', page = null) {
     page.on('pageerror', (e) => page.problems.push(String(e)));
   }
   await page.goto(env.url + query);
-  await page.waitForFunction(() => window.barongReady === true, null, { timeout: 60000 });
+  await page.waitForFunction(() => window.barongReady || window.barongProblem, null, {
+    timeout: 60000,
+  });
+  const problem = await page.evaluate(() => window.barongProblem);
+  if (problem) throw new Error(problem);
   return page;
 }
 
@@ -90,7 +95,7 @@ export async function until(page, pred, what, timeoutMs = 30000) {
   while (Date.now() < end) {
     s = await status(page);
     if (pred(s)) return s;
-    await page.waitForTimeout(100);
+    await page.waitForTimeout(50);
   }
   throw new Error(`timed out waiting for ${what}; last status: ${JSON.stringify(s)}`);
 }
@@ -114,4 +119,54 @@ export async function swipe(page, dx, dy, steps = 4) {
   }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
+}
+
+// Decodes the 8-bit RGB or RGBA PNG a screenshot is: {width, height, channels, pixels}.
+export function decodePng(buf) {
+  let pos = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos);
+    const type = buf.toString('latin1', pos + 4, pos + 8);
+    const data = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0) throw new Error('only 8-bit, non-interlaced PNGs');
+      channels = { 2: 3, 6: 4 }[data[9]];
+      if (!channels) throw new Error(`PNG colour type ${data[9]} is not RGB or RGBA`);
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    }
+    pos += 12 + len;
+  }
+  const raw = inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const px = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const f = raw[y * (stride + 1)];
+    const src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? px[y * stride + i - channels] : 0;
+      const b = y > 0 ? px[(y - 1) * stride + i] : 0;
+      const c = y > 0 && i >= channels ? px[(y - 1) * stride + i - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const pred = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][f];
+      px[y * stride + i] = (src[i] + pred) & 255;
+    }
+  }
+  return { width, height, channels, pixels: px };
+}
+
+// How much of a picture there is: distinct colours (in steps of 16) and the share of
+// the most common one.
+export function pictureFigures(png) {
+  const counts = new Map();
+  const n = png.width * png.height;
+  for (let i = 0; i < n; ++i) {
+    const o = i * png.channels;
+    const key = ((png.pixels[o] >> 4) << 8) | ((png.pixels[o + 1] >> 4) << 4) | (png.pixels[o + 2] >> 4);
+    counts.set(key, (counts.get(key) || 0) + 1);
+  }
+  return { colours: counts.size, topShare: Math.max(...counts.values()) / n };
 }
