@@ -13,6 +13,7 @@
 #include "content/scenes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/core/text.h"
 #include "game/core/game_manager.h"
 #include "game/ui/ui_manager.h"
 #include "platform/app/options.h"
@@ -165,6 +166,9 @@ EMSCRIPTEN_KEEPALIVE const char* barong_status() {
   }
   j["saved"] = saved;
   j["savesSynced"] = web::SavesSynced();
+  // Settled: nothing flushed is waiting for the storage.
+  j["savesSettled"] = !a.engine->prefs.dirty() && !web::SavesBusy() &&
+                      a.flushesSynced == a.engine->prefs.flushWrites();
   j["canvas"] = {a.canvas.width(), a.canvas.height()};
   j["audio"] = web::AudioRunning();
   out = j.dump();
@@ -216,7 +220,7 @@ int main(int argc, char** argv) {
     case app::ParseResult::Help:
       return 0;
     case app::ParseResult::Bad:
-      web::Fail("barong: " + app::Printable(err));
+      web::Fail("barong: " + eng::Printable(err));
       return 2;
     case app::ParseResult::Run:
       break;

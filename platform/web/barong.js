@@ -55,6 +55,10 @@ mergeInto(LibraryManager.library, {
     return Module.barongSaves ? Module.barongSaves.synced : 0;
   },
 
+  barong_saves_busy: function () {
+    return Module.barongSaves && Module.barongSaves.busy ? 1 : 0;
+  },
+
   // Sound starts on the first tap, click or key, as browsers allow no sooner. MIX(frames,
   // rate) returns interleaved stereo floats in the module's memory (0: silence).
   barong_audio_install: function (mix) {

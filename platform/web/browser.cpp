@@ -11,6 +11,7 @@ extern "C" {
 void barong_saves_mount(const char* dir, void (*ready)(int));
 void barong_saves_sync();
 int barong_saves_synced();
+int barong_saves_busy();
 void barong_audio_install(float* (*mix)(int, int));
 int barong_audio_running();
 void barong_console(int level, const char* text);
@@ -39,6 +40,7 @@ float* Mix(int frames, int rate) {
 void MountSaves(const char* dir, void (*ready)(int ok)) { barong_saves_mount(dir, ready); }
 void SyncSaves() { barong_saves_sync(); }
 int SavesSynced() { return barong_saves_synced(); }
+bool SavesBusy() { return barong_saves_busy() != 0; }
 
 void InstallAudio(eng::AudioMixer& mixer) {
   g_mixer = &mixer;

@@ -19,6 +19,8 @@ void MountSaves(const char* dir, void (*ready)(int ok));
 void SyncSaves();
 // Copies that reached the storage so far (the browser tests wait on it).
 int SavesSynced();
+// A copy is under way (the last flush may not be in the storage yet).
+bool SavesBusy();
 
 // Sound starts with the first tap, click or key. The mixer must outlive the page.
 void InstallAudio(eng::AudioMixer& mixer);

@@ -89,16 +89,22 @@ describe('the game in Chromium', { skip: why || false }, () => {
     }));
 
   test('a reload keeps the saved progress', () =>
-    withGame('?pref=gong=3i&pref=sfxVolume=0.25', async (page) => {
-      await startRun(page);
-      await page.waitForTimeout(1000);
-      // Whatever the game itself saved by now, and the values given on the address.
-      const { saved } = await until(
-        page,
-        (s) => s.savesSynced > 0 && s.saved.gong === 3,
-        'the saves in the browser storage',
-      );
-      await page.goto(page.url().split('?')[0]);
+    withGame('', async (page) => {
+      // Progress: the story seen to its end (or, before there is a story, the run begun).
+      const s = await startRun(page);
+      if (s.scene === 2) {
+        for (let i = 0; i < 40; ++i) {
+          const end = await page.evaluate(() => window.barong.widget('BtnToGamePlay'));
+          const next = end || (await page.evaluate(() => window.barong.widget('BtnTapToNext')));
+          if (next) await tap(page, next.x, next.y);
+          if (end) break;
+          await page.waitForTimeout(300);
+        }
+        await until(page, (s) => s.saved.story === 1, 'the story recorded as seen');
+      }
+      const { saved } = await until(page, (s) => s.savesSettled, 'the saves in the storage');
+      assert.ok(Object.keys(saved).length > 0, 'the game saved something');
+      await page.reload();
       await page.waitForFunction(() => window.barongReady);
       const again = await status(page);
       for (const [k, v] of Object.entries(saved)) assert.equal(again.saved[k], v, `saved "${k}"`);
