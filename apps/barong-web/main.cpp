@@ -1,5 +1,5 @@
-// barong in the browser: the same scenes and renderer as the window, on a WebGL 2
-// canvas, the browser driving the frames. Options come from the page's address
+// barong in the browser: the same scenes, frame loop and renderer as the window, on a
+// WebGL 2 canvas, the browser driving the frames. Options come from the page's address
 // (?scene=3&pref=tutorial=6 reads as --scene 3 --pref tutorial=6).
 #include <emscripten/emscripten.h>
 
@@ -10,23 +10,21 @@
 
 #include "apps/barong-sim/autoplay.h"
 #include "apps/barong-sim/report.h"
+#include "content/legacy/workshop.h"
 #include "content/scenes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/text.h"
-#include "game/core/game_manager.h"
-#include "game/ui/ui_manager.h"
+#include "game/legacy/show_fps.h"
+#include "platform/app/frame_loop.h"
 #include "platform/app/options.h"
 #include "platform/headless/script_player.h"
-#include "platform/sdl/gl.h"
-#include "platform/sdl/presenter.h"
 #include "platform/web/browser.h"
-#include "platform/web/canvas.h"
+#include "platform/web/web_backend.h"
 
 namespace {
 
-constexpr const char* kSaves = "/barong";               // on IndexedDB
-constexpr const char* kFont = "/fonts/DejaVuSans.ttf";  // embedded in the module
+constexpr const char* kSaves = "/barong";  // on IndexedDB
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -39,76 +37,49 @@ double Percentile(std::vector<double> v, double p) {
 struct App {
   app::Options opt;
   std::unique_ptr<eng::Engine> engine;
-  web::Canvas canvas;
-  std::unique_ptr<sdlgl::Presenter> presenter;
+  web::WebBackend device;
+  std::unique_ptr<app::FrameLoop> loop;
   std::unique_ptr<headless::Autoplay> autoplay;
-  double last = 0;
-  long long frame = 0;
+  double last = -1;  // the previous frame's start; < 0: none to measure from
   int flushesSynced = 0;
-  bool wasHidden = false;
   // Frame figures since the last reset: time between frames, and our own share of it.
   std::vector<double> intervalMs, workMs;
 };
 
 App* g_app = nullptr;
 
-void PauseFromHud(eng::Engine& e) {
-  auto gm = game::GameManager::instance.get();
-  if (!gm || gm->state() != game::GameState::Play) return;
-  if (auto* hud = game::UIManager::instance.get())
-    e.Invoke(*hud, "Pause", [](eng::Component& c) { static_cast<game::UIManager&>(c).Pause(); });
-}
-
-bool MakePresenter(App& a) {
-  a.presenter = std::make_unique<sdlgl::Presenter>();
-  if (a.presenter->Init(kFont)) return true;
-  web::Fail("the renderer cannot start (see the console)");
-  return false;
-}
-
 void Frame() {
   App& a = *g_app;
   eng::Engine& e = *a.engine;
-  const web::CanvasEvents ev = a.canvas.Pump();
-  // Phones throw away hidden tabs: what was saved must be in the storage by then.
-  if (ev.focusLost || ev.backPressed) {
-    PauseFromHud(e);
-    if (e.prefs.Flush()) web::SyncSaves();
-  }
-  if (ev.contextRestored && !MakePresenter(a)) {
-    emscripten_cancel_main_loop();
-    return;
-  }
   const double now = emscripten_get_now();
-  if (ev.hidden || a.canvas.contextLost()) {
-    a.wasHidden = true;
-    return;
-  }
-  if (a.wasHidden) {
-    a.wasHidden = false;  // the time away is no frame time
-    a.last = now;
-  }
-  const double real = a.frame == 0 ? 1.0 / 60.0 : (now - a.last) / 1000.0;
-  if (a.frame > 0) a.intervalMs.push_back(now - a.last);
-  a.last = now;
-  ++a.frame;
-  if (a.autoplay) a.autoplay->Drive(e, a.frame);
-  e.Tick(static_cast<float>(real));
-  a.presenter->Render(e, a.canvas.width(), a.canvas.height());
-  if (a.opt.checkGl) sdlgl::CheckGlErrors("end of frame");
-  a.workMs.push_back(emscripten_get_now() - now);
-  if (a.intervalMs.size() > 100000) a.intervalMs.clear(), a.workMs.clear();
+  const double real = a.last < 0 ? 1.0 / 60.0 : (now - a.last) / 1000.0;
+  const app::FrameLoop::Step step = a.loop->Frame(real);
+  // Phones throw hidden tabs away: what was saved must be in the storage by then.
+  if (a.device.leftPage()) e.prefs.Flush();
   if (e.prefs.flushWrites() != a.flushesSynced) {
     a.flushesSynced = e.prefs.flushWrites();
     web::SyncSaves();
   }
-  if (a.frame == 1) web::Ready();
+  if (step != app::FrameLoop::Step::Ran) {
+    a.last = -1;  // the time away is no frame time
+    return;
+  }
+  if (a.last >= 0) a.intervalMs.push_back(now - a.last);
+  a.workMs.push_back(emscripten_get_now() - now);
+  a.last = now;
+  if (a.intervalMs.size() > 100000) a.intervalMs.clear(), a.workMs.clear();
+  if (a.loop->frame() == 1) web::Ready();
 }
 
 void Start(int savesOk) {
   App& a = *g_app;
   eng::Engine& e = *a.engine;
   if (!savesOk) LOG_WARN("saves: progress lasts only while this page is open");
+  std::string why;
+  if (!a.device.Open(e.input, a.opt.checkGl, why)) {
+    web::Fail("barong: " + why);
+    return;
+  }
   e.prefs.Open(kSaves);
   for (const auto& p : a.opt.prefs) {
     if (auto* f = std::get_if<float>(&p.value))
@@ -118,15 +89,7 @@ void Start(int savesOk) {
   }
   e.prefs.Flush();
   e.random.Seed(a.opt.seed);
-
-  std::string why;
-  if (!a.canvas.Open("#canvas", e.input, why)) {
-    web::Fail("barong: " + why);
-    return;
-  }
-  if (!MakePresenter(a)) return;
-  if (!a.opt.mute) web::InstallAudio(eng::AudioMixer::Get());
-  if (a.opt.autoplay) a.autoplay = std::make_unique<headless::Autoplay>();
+  if (!a.opt.mute) a.device.OpenAudio(eng::AudioMixer::Get(), why);
 
   int scene = -1;
   if (a.opt.scene) {
@@ -139,7 +102,18 @@ void Start(int savesOk) {
     for (int i = 0; i < 64 && scene < 0; ++i)
       if (e.HasScene(i)) scene = i;
   }
+  // No advertisements here: the desktop's simulated network answers from a thread, and
+  // this build has none. The rewarded continue is simply not offered.
   e.LoadSceneNow(scene);
+  if (a.opt.showFps && !e.FindObjectOfType<game::showFPS>())
+    e.DontDestroyOnLoad(content::legacy::BuildFpsOverlay());
+
+  a.loop = std::make_unique<app::FrameLoop>(e, a.device, std::vector<headless::InputCommand>{},
+                                            1.0 / 60.0, "barong");
+  if (a.opt.autoplay) {
+    a.autoplay = std::make_unique<headless::Autoplay>();
+    a.loop->beforeTick = [&a](long long frame) { a.autoplay->Drive(*a.engine, frame); };
+  }
   // 0 frames per second: the browser's own pace (requestAnimationFrame), which also
   // stops while the page is hidden.
   emscripten_set_main_loop(Frame, 0, false);
@@ -153,9 +127,9 @@ extern "C" {
 // The run as the simulator traces it, plus what only the page knows.
 EMSCRIPTEN_KEEPALIVE const char* barong_status() {
   static std::string out;
-  if (!g_app || !g_app->engine) return "null";
+  if (!g_app || !g_app->engine || !g_app->loop) return "null";
   App& a = *g_app;
-  auto j = headless::TraceLine(*a.engine, a.frame, a.engine->time.time);
+  auto j = headless::TraceLine(*a.engine, a.loop->frame(), a.engine->time.time);
   j["result"] = headless::ResultName(headless::CurrentResult(*a.engine));
   nlohmann::ordered_json saved = nlohmann::ordered_json::object();
   for (const auto& [k, v] : a.engine->prefs.values()) {
@@ -169,7 +143,7 @@ EMSCRIPTEN_KEEPALIVE const char* barong_status() {
   // Settled: nothing flushed is waiting for the storage.
   j["savesSettled"] = !a.engine->prefs.dirty() && !web::SavesBusy() &&
                       a.flushesSynced == a.engine->prefs.flushWrites();
-  j["canvas"] = {a.canvas.width(), a.canvas.height()};
+  j["canvas"] = {a.device.canvas().width(), a.device.canvas().height()};
   j["audio"] = web::AudioRunning();
   out = j.dump();
   return out.c_str();
@@ -181,7 +155,7 @@ EMSCRIPTEN_KEEPALIVE const char* barong_widget(const char* name) {
   static std::string out;
   eng::Vec2 p{};
   if (!g_app || !g_app->engine || !headless::WidgetCentre(*g_app->engine, name, p)) return "null";
-  const web::Canvas& c = g_app->canvas;
+  const web::Canvas& c = g_app->device.canvas();
   const double sx = c.width() > 0 ? c.cssWidth() / c.width() : 1;
   const double sy = c.height() > 0 ? c.cssHeight() / c.height() : 1;
   nlohmann::ordered_json j = {{"x", p.x * sx}, {"y", (c.height() - p.y) * sy}};
@@ -194,14 +168,11 @@ EMSCRIPTEN_KEEPALIVE const char* barong_frame_stats(int reset) {
   static std::string out;
   if (!g_app) return "null";
   App& a = *g_app;
-  nlohmann::ordered_json j = {{"frames", a.intervalMs.size()},
-                              {"medianMs", Percentile(a.intervalMs, 0.5)},
-                              {"p95Ms", Percentile(a.intervalMs, 0.95)},
-                              {"workMedianMs", Percentile(a.workMs, 0.5)},
-                              {"workP95Ms", Percentile(a.workMs, 0.95)},
-                              {"width", a.canvas.width()},
-                              {"height", a.canvas.height()},
-                              {"context", a.canvas.contextName()}};
+  nlohmann::ordered_json j = {
+      {"frames", a.intervalMs.size()},           {"medianMs", Percentile(a.intervalMs, 0.5)},
+      {"p95Ms", Percentile(a.intervalMs, 0.95)}, {"workMedianMs", Percentile(a.workMs, 0.5)},
+      {"workP95Ms", Percentile(a.workMs, 0.95)}, {"width", a.device.canvas().width()},
+      {"height", a.device.canvas().height()},    {"context", a.device.canvas().contextName()}};
   if (reset) a.intervalMs.clear(), a.workMs.clear();
   out = j.dump();
   return out.c_str();

@@ -225,7 +225,8 @@ void DeclareOptions(Declarer& d, Options& o) {
   d.Flag(Program(kWindow | kWeb), "--mute", o.mute, "no sound");
   d.Flag(kWindow, "--no-ui", o.noUi, "draw the world without the interface");
   d.Flag(kWindow, "--list-scenes", o.listScenes, "print the scene table and stop");
-  d.Flag(kWindow, "--show-fps", o.showFps, "show the frame rate at the bottom of the screen");
+  d.Flag(Program(kWindow | kWeb), "--show-fps", o.showFps,
+         "show the frame rate at the bottom of the screen");
 }
 
 std::string Number(double v) {

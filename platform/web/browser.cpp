@@ -47,6 +47,11 @@ void InstallAudio(eng::AudioMixer& mixer) {
   barong_audio_install(&Mix);
 }
 
+void UninstallAudio() {
+  if (g_mixer && g_mixer->deviceClock()) g_mixer->SetDeviceClock(false);
+  g_mixer = nullptr;
+}
+
 bool AudioRunning() { return barong_audio_running() != 0; }
 
 void ConsoleSink::Write(eng::LogLevel level, std::string_view line) {

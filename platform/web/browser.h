@@ -24,6 +24,8 @@ bool SavesBusy();
 
 // Sound starts with the first tap, click or key. The mixer must outlive the page.
 void InstallAudio(eng::AudioMixer& mixer);
+// The page goes on silently; the mixer is no longer read.
+void UninstallAudio();
 bool AudioRunning();
 
 class ConsoleSink : public eng::LogSink {

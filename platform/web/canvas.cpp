@@ -216,7 +216,6 @@ void Canvas::OnKey(const char* code, bool down, bool repeat, bool& handled) {
   handled = k != eng::Key::Other;
   if (repeat) return;
   input_->QueueKey(k, down);
-  if (down && (k == eng::Key::Escape || k == eng::Key::Back)) events_.backPressed = true;
 }
 
 CanvasEvents Canvas::Pump() {

@@ -11,7 +11,6 @@ namespace web {
 // What happened since the last frame besides input.
 struct CanvasEvents {
   bool focusLost = false;        // the page was hidden or the window lost focus
-  bool backPressed = false;      // Escape
   bool hidden = false;           // nobody sees the page right now
   bool contextRestored = false;  // the GL resources must be made again
 };

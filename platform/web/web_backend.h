@@ -1,0 +1,37 @@
+#pragma once
+// The browser page as a backend: the canvas and its events, the window's renderer on
+// WebGL 2, Web Audio. The browser drives the frames; nothing here loops.
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/sdl/presenter.h"
+#include "platform/web/canvas.h"
+
+namespace web {
+
+class WebBackend : public platform::Backend {
+ public:
+  // The canvas ("#canvas"), its input going to `input`, and the renderer with the font
+  // the module carries; false with a one-line reason.
+  bool Open(eng::Input& input, bool checkGl, std::string& why);
+
+  platform::DeviceEvents PumpEvents(eng::Input& input) override;
+  void Present(const eng::Engine& e) override;
+  bool OpenAudio(eng::AudioMixer& mixer, std::string& why) override;
+  void CloseAudio() override;
+
+  const Canvas& canvas() const { return canvas_; }
+  // The page was hidden or lost focus since the last frame (the saves go to the storage).
+  bool leftPage() const { return leftPage_; }
+
+ private:
+  bool MakeRenderer(std::string& why);
+
+  Canvas canvas_;
+  std::unique_ptr<sdlgl::Presenter> presenter_;
+  bool checkGl_ = false;
+  bool leftPage_ = false;
+};
+
+}  // namespace web
