@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
+#include "game/core/process_statics.h"
 #include "game/player/player_move.h"
 #include "game/track/tiles_move.h"
 
@@ -29,7 +30,7 @@ class GameplayRun {
     engine_.prefs.SetFloat("tutorial", 6);
     engine_.prefs.SetFloat("gong", 7);  // past the seven presented pieces: no panel pauses the run
     engine_.prefs.Flush();
-    game::ItemManager::RestoreProcessDefaults();
+    game::RestoreProcessStatics();
     content::RegisterScenes(engine_);
     engine_.LoadSceneNow(3);
     engine_.Tick(kDt);
@@ -96,7 +97,7 @@ void BM_TrackOnlyFrame(benchmark::State& state) {
     eng::Engine engine;
     engine.prefs.Open(dir);
     engine.prefs.SetFloat("tutorial", 6);
-    game::ItemManager::RestoreProcessDefaults();
+    game::RestoreProcessStatics();
     {
       eng::Engine::BuildScope scope(engine);
       engine.NewObject("GameManager")->AddComponent<game::GameManager>();

@@ -4,6 +4,7 @@
 
 #include "engine/physics/physics.h"
 #include "game/core/game_manager.h"
+#include "game/core/layers.h"
 #include "game/player/player_move.h"
 #include "game/track/tiles_move.h"
 #include "platform/headless/script_player.h"
@@ -12,7 +13,7 @@ namespace headless {
 
 namespace {
 
-constexpr uint32_t kObstacleMask = 1u << 10;
+constexpr uint32_t kObstacleMask = game::layers::Mask(game::layers::kObstacle);
 
 // Buttons that move the game on, in the order a player would press them: the end of
 // the story before its page-turner, which covers the whole screen beneath it.
@@ -136,7 +137,7 @@ void Autoplay::Drive(eng::Engine& e, long long frame) {
   auto& ph = eng::Physics::Get();
   for (int l = -1; l <= 1; ++l)
     for (float z = 1.f; z < 40.f; z += 1.f)
-      if (ph.CheckSphere({l * 1.5f, 0.6f, z}, 0.5f, 1u << 8)) {
+      if (ph.CheckSphere({l * 1.5f, 0.6f, z}, 0.5f, game::layers::Mask(game::layers::kGong))) {
         if (z < nearest) {
           nearest = z;
           want = l;

@@ -11,7 +11,9 @@ void RoadBehind::Update() {
   auto tiles = game::Tiles_Move::get;
   if (!gm || !tiles || gm->state() != game::GameState::Play) return;
   // It moves when, and as, the track segments do.
-  if (game::PlayerData::Load(game::PlayerData::key_Tutorial) != 6.f) return;
+  if (game::PlayerData::Load(game::PlayerData::key_Tutorial) !=
+      game::PlayerData::k_TutorialComplete)
+    return;
   eng::Object& self = object();
   self.Translate(game::Tiles_Move::moveVector * tiles->m_Speed * eng::Clock().deltaTime,
                  eng::Space::World);

@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "game/core/layers.h"
 #include "game/track/obstacle.h"
 
 namespace content::track {
 
 constexpr int kChunkSize = 18;
 constexpr float kLaneOffset = 1.5f;
-constexpr int kGongLayer = 8;
-constexpr int kCoinLayer = 9;
-constexpr int kObstacleLayer = 10;
+constexpr int kGongLayer = game::layers::kGong;
+constexpr int kCoinLayer = game::layers::kCoin;
+constexpr int kObstacleLayer = game::layers::kObstacle;
 
 // Barricade, low wall (jump), missile, high gate (slide), bullet: easiest first.
 std::vector<eng::Ref<game::Obstacle>> BuildObstacles();

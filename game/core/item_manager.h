@@ -4,29 +4,53 @@
 
 namespace game {
 
-struct ItemManager {
-  static int CoinCollected;
-  static int PowerUpCollected;
-  static int maxPowerUpCollected;
-  static float maxSliderValue;
-  static float maxSliderValueTimeObstacle;
-  static float maxSliderValueTimePowerUp;
-  static int PeopleSave;
-  static int PlayerHealth;
-  static int MaxPeopleSave;
-  static int worldDistance;
-  static int maxAngry;
-  static float angryBar;
-  static float angryLevel;
-  static int gong;
-  static int celulukHealth;
-  static float maxDistancePlayer;
-  static float celulukSpawnDistance;
-  static int totalPeopleCollected;
-  static int totalPowerUpCollected;
+// Every counter with its value in a fresh process: the one place the defaults are written.
+struct ItemCounters {
+  int CoinCollected = 0;
+  int PowerUpCollected = 0;
+  int maxPowerUpCollected = 100;
+  float maxSliderValue = 0;
+  float maxSliderValueTimeObstacle = 3;
+  float maxSliderValueTimePowerUp = 10;
+  int PeopleSave = 0;
+  int PlayerHealth = 3;
+  int MaxPeopleSave = 30;
+  int worldDistance = 0;
+  int maxAngry = 50;
+  float angryBar = 50;
+  float angryLevel = 50;
+  int gong = 0;
+  int celulukHealth = 5;
+  float maxDistancePlayer = 300;
+  float celulukSpawnDistance = 315;
+  int totalPeopleCollected = 0;
+  int totalPowerUpCollected = 0;
+};
 
-  // Puts every counter back to its value in a fresh process. For tests only.
-  static void RestoreProcessDefaults();
+struct ItemManager {
+  static inline ItemCounters counters;
+  static constexpr int& CoinCollected = counters.CoinCollected;
+  static constexpr int& PowerUpCollected = counters.PowerUpCollected;
+  static constexpr int& maxPowerUpCollected = counters.maxPowerUpCollected;
+  static constexpr float& maxSliderValue = counters.maxSliderValue;
+  static constexpr float& maxSliderValueTimeObstacle = counters.maxSliderValueTimeObstacle;
+  static constexpr float& maxSliderValueTimePowerUp = counters.maxSliderValueTimePowerUp;
+  static constexpr int& PeopleSave = counters.PeopleSave;
+  static constexpr int& PlayerHealth = counters.PlayerHealth;
+  static constexpr int& MaxPeopleSave = counters.MaxPeopleSave;
+  static constexpr int& worldDistance = counters.worldDistance;
+  static constexpr int& maxAngry = counters.maxAngry;
+  static constexpr float& angryBar = counters.angryBar;
+  static constexpr float& angryLevel = counters.angryLevel;
+  static constexpr int& gong = counters.gong;
+  static constexpr int& celulukHealth = counters.celulukHealth;
+  static constexpr float& maxDistancePlayer = counters.maxDistancePlayer;
+  static constexpr float& celulukSpawnDistance = counters.celulukSpawnDistance;
+  static constexpr int& totalPeopleCollected = counters.totalPeopleCollected;
+  static constexpr int& totalPowerUpCollected = counters.totalPowerUpCollected;
+
+  // Puts every counter back to its value in a fresh process.
+  static void RestoreProcessDefaults() { counters = ItemCounters{}; }
 };
 
 }  // namespace game

@@ -22,6 +22,11 @@ struct PlayerData {
   }
   // Stores the float and flushes at once.
   static void Save(const std::string& key, float value);
+
+  // The "tutorial" step the arena ends on.
+  static constexpr float k_TutorialComplete = 6.f;
+  static bool TutorialComplete(float step) { return step >= k_TutorialComplete; }
+  static bool TutorialComplete() { return TutorialComplete(Load(key_Tutorial)); }
 };
 
 }  // namespace game

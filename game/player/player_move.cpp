@@ -309,7 +309,7 @@ void PlayerMove::OnTriggerEnter(eng::Ref<eng::Collider> other) {
     // more and must not stun him back into play.
     const bool lost =
         ItemManager::PlayerHealth <= 0 || GameManager::instance->state() == GameState::Dead;
-    if (tutorial <= 5.f) {
+    if (!PlayerData::TutorialComplete(tutorial)) {
       TutorialArena::hitObstacle = true;
     } else if (!immune && !lost) {
       stunnedParticle->object().SetActive(true);
@@ -424,7 +424,7 @@ eng::Routine PlayerMove::VisiblePlayer(float waitTime, std::string type) {
 }
 
 void PlayerMove::Angry() {
-  if (PlayerData::Load(PlayerData::key_Tutorial) < 6.f) return;
+  if (!PlayerData::TutorialComplete()) return;
   if (ItemManager::worldDistance >= 300) return;
   ItemManager::angryBar -= FrameTime();
   ItemManager::angryLevel -= FrameTime();

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "game/core/layers.h"
 
 namespace game {
 
@@ -58,9 +59,9 @@ class PlayerMove : public eng::Component {
   eng::Ref<eng::Animator> anim;
 
  protected:
-  static constexpr int m_CoinsLayerIndex = 9;
-  static constexpr int m_ObstacleLayerIndex = 10;
-  static constexpr int m_GongLayerIndex = 8;
+  static constexpr int m_CoinsLayerIndex = layers::kCoin;
+  static constexpr int m_ObstacleLayerIndex = layers::kObstacle;
+  static constexpr int m_GongLayerIndex = layers::kGong;
   bool immune = false;
   bool dead = false;
 

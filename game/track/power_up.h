@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/widgets.h"
+#include "game/core/layers.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ class Magnet : public eng::Component {
  public:
   eng::ObjectRef p;
   static constexpr eng::Vec3 k_HalfExtentsBox{20, 1, 1};
-  static constexpr int k_LayerMask = 256;  // the gong layer alone
+  static constexpr int k_LayerMask = layers::Mask(layers::kGong);  // the gong layer alone
   std::vector<eng::Ref<eng::Collider>> returnColls = std::vector<eng::Ref<eng::Collider>>(20);
   void OnTriggerEnter(eng::Ref<eng::Collider> other) override;
 };

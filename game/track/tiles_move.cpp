@@ -22,7 +22,7 @@ void Tiles_Move::Awake() {
   auto& store = eng::Store();
   if (!store.HasKey(PlayerData::key_Tutorial)) return;  // the main menu writes it first
   float tutorial = PlayerData::Load(PlayerData::key_Tutorial);
-  if (tutorial == 0 || tutorial <= 5) {
+  if (!PlayerData::TutorialComplete(tutorial)) {
     newGroundTutorial = eng::Eng().Instantiate(tutorialGround, {0, 0, 0}, eng::Quat::Identity());
     SpawnGround(true, 92, 0);
   } else {
@@ -50,7 +50,7 @@ void Tiles_Move::Start() { isSpawnCeluluk = false; }
 void Tiles_Move::Update() {
   if (GameManager::instance->state() != GameState::Play) return;
   float dt = eng::Clock().deltaTime;
-  if (PlayerData::Load(PlayerData::key_Tutorial) >= 6) {
+  if (PlayerData::TutorialComplete()) {
     if (!isSpawnCeluluk) {
       // One unit per second of play whatever the world speed (the factor is 1 for
       // every speed the game uses, 0 included).

@@ -3,10 +3,11 @@
 // object, and the lane search that keeps pickups off obstacles. Every builder that
 // lays content along its own path uses these, so they all sample it the same way.
 #include "engine/core/engine.h"
+#include "game/core/layers.h"
 
 namespace game::track_path {
 
-constexpr int kObstacleLayer = 10;
+constexpr int kObstacleLayer = layers::kObstacle;
 constexpr float kLaneProbeRadius = 0.4f;
 
 // Sum of the straight spans between consecutive nodes; 0 with fewer than two.

@@ -140,7 +140,8 @@ void TrackSegment::SpawnPeople() {
 void TrackSegment::Update() {
   if (GameManager::instance->state() != GameState::Play) return;
   tutorialIndex = PlayerData::Load(PlayerData::key_Tutorial);
-  if (tutorialIndex == 6) {
+  // Exactly the last step, not beyond it; the road behind the hero follows the same rule.
+  if (tutorialIndex == PlayerData::k_TutorialComplete) {
     object().Translate(Tiles_Move::moveVector * (Tiles_Move::get->m_Speed * eng::Clock().deltaTime),
                        eng::Space::Self);
   }

@@ -86,7 +86,7 @@ void TutorialArena::Proses() {
   } else if (tutorialIndex == 5) {
     if (ItemManager::PowerUpCollected == 1) {
       UIManager::instance->OpenPanelInfo("powerUp");
-      tutorialIndex = 6;
+      tutorialIndex = kComplete;
     }
   }
   swipeImage->sprite = swipeSprites;

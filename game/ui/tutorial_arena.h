@@ -8,13 +8,14 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/ui/widgets.h"
+#include "game/core/player_data.h"
 
 namespace game {
 
 class TutorialArena : public eng::Component {
   ENG_COMPONENT(TutorialArena)
  public:
-  static constexpr int kComplete = 6;
+  static constexpr int kComplete = static_cast<int>(PlayerData::k_TutorialComplete);
   static constexpr float kRemoveBelowZ = -280;
 
   eng::ObjectRef swipeObj;                      // the hint template: image and clip player

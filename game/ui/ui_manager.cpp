@@ -104,7 +104,7 @@ void UIManager::OnGamePlay(bool isPlay) {
   levelSlider->set_value(distance);
   angrySlider->set_maxValue(static_cast<float>(ItemManager::maxAngry));
   angrySlider->set_value(std::floor(ItemManager::angryBar));
-  if (PlayerData::Load(PlayerData::key_Tutorial) >= 6.f) Show(BtnPause, true);
+  if (PlayerData::TutorialComplete()) Show(BtnPause, true);
 
   eng::Ref<eng::RectTransform> scoreRect = ScoreBackground->GetComponent<eng::RectTransform>();
   scoreRect->offsetMin = {40.f, 0.f};

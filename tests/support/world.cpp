@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "game/core/item_manager.h"
+#include "game/core/process_statics.h"
 
 namespace testing_support {
 
@@ -16,7 +16,7 @@ TestWorld::TestWorld() {
   savedLevel_ = eng::GetLog().level();
   eng::GetLog().SetLevel(eng::LogLevel::Debug);
   eng::GetLog().AddSink(log_);
-  game::ItemManager::RestoreProcessDefaults();
+  game::RestoreProcessStatics();
   engine_ = std::make_unique<eng::Engine>();
   engine_->prefs.Open(prefsDir_);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A headless world for tests: a fresh engine, the log captured in memory at debug
-// level, preferences in a fresh temporary folder, run counters at process defaults.
+// level, preferences in a fresh temporary folder, every game static as in a fresh process.
 #include <memory>
 #include <string>
 

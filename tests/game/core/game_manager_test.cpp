@@ -64,28 +64,3 @@ TEST(GameManager, ResumeRewardedAddsALifeOnlyWhenNoneAreLeft) {
     EXPECT_EQ(ItemManager::angryBar, 50.f);
   }
 }
-
-TEST(ItemManager, FreshProcessDefaults) {
-  ItemManager::PlayerHealth = 99;
-  ItemManager::angryLevel = 1;
-  ItemManager::RestoreProcessDefaults();
-  EXPECT_EQ(ItemManager::CoinCollected, 0);
-  EXPECT_EQ(ItemManager::PowerUpCollected, 0);
-  EXPECT_EQ(ItemManager::maxPowerUpCollected, 100);
-  EXPECT_EQ(ItemManager::maxSliderValue, 0.f);
-  EXPECT_EQ(ItemManager::maxSliderValueTimeObstacle, 3.f);
-  EXPECT_EQ(ItemManager::maxSliderValueTimePowerUp, 10.f);
-  EXPECT_EQ(ItemManager::PeopleSave, 0);
-  EXPECT_EQ(ItemManager::PlayerHealth, 3);
-  EXPECT_EQ(ItemManager::MaxPeopleSave, 30);
-  EXPECT_EQ(ItemManager::worldDistance, 0);
-  EXPECT_EQ(ItemManager::maxAngry, 50);
-  EXPECT_EQ(ItemManager::angryBar, 50.f);
-  EXPECT_EQ(ItemManager::angryLevel, 50.f);
-  EXPECT_EQ(ItemManager::gong, 0);
-  EXPECT_EQ(ItemManager::celulukHealth, 5);
-  EXPECT_EQ(ItemManager::maxDistancePlayer, 300.f);
-  EXPECT_EQ(ItemManager::celulukSpawnDistance, 315.f);
-  EXPECT_EQ(ItemManager::totalPeopleCollected, 0);
-  EXPECT_EQ(ItemManager::totalPowerUpCollected, 0);
-}

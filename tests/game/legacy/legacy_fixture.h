@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/layers.h"
 #include "game/legacy/tiles.h"
 #include "tests/game/track/track_fixture.h"
 
@@ -15,7 +16,7 @@ class LegacyWorld : public track_test::TrackWorld {
   // An obstacle template named name; with a volume on the obstacle layer when solid.
   eng::ObjectRef ObstacleTemplate(const std::string& name, bool solid = false) {
     auto o = engine().NewPrototype(name);
-    o->layer = 10;
+    o->layer = game::layers::kObstacle;
     if (solid) {
       auto& box = o->AddComponent<eng::BoxCollider>();
       box.isTrigger = true;
@@ -55,7 +56,7 @@ class LegacyWorld : public track_test::TrackWorld {
   // A volume on the obstacle layer across the given width, to block lanes by hand.
   void Block(float x, float z, float width) {
     auto o = engine().NewObject("Block");
-    o->layer = 10;
+    o->layer = game::layers::kObstacle;
     o->SetPosition({x, 0, z});
     auto& b = o->AddComponent<eng::BoxCollider>();
     b.isTrigger = true;

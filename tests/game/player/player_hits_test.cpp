@@ -1,6 +1,7 @@
 // Contacts, the stun, shields, the angry bar, death and revival.
 #include <gtest/gtest.h>
 
+#include "game/core/layers.h"
 #include "game/track/obstacle.h"
 #include "tests/game/player/run_fixture.h"
 
@@ -32,11 +33,11 @@ class PlayerHits : public testing_support::RunFixture {
   // An obstacle whose volume sits on a child, as the track's kinds are built.
   eng::Ref<eng::Collider> ObstacleVolume(eng::Ref<ProbeObstacle>& probe) {
     eng::ObjectRef root = w.engine().NewObject("Barricade");
-    root->layer = 10;
+    root->layer = game::layers::kObstacle;
     root->SetLocalPosition({0, 0, 80});
     probe = eng::Ref<ProbeObstacle>(&root->AddComponent<ProbeObstacle>());
     eng::ObjectRef body = w.engine().NewObject("Body", root);
-    body->layer = 10;
+    body->layer = game::layers::kObstacle;
     auto& c = body->AddComponent<eng::BoxCollider>();
     c.isTrigger = true;
     return eng::Ref<eng::Collider>(&c);

@@ -15,7 +15,7 @@ using track_test::TrackWorld;
 template <class Kind>
 Kind& KindTemplate(TrackWorld& w, const char* name) {
   auto o = w.engine().NewPrototype(name);
-  o->layer = 10;
+  o->layer = game::layers::kObstacle;
   return o->AddComponent<Kind>();
 }
 

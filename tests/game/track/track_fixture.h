@@ -11,6 +11,7 @@
 #include "engine/render/render.h"
 #include "engine/ui/widgets.h"
 #include "game/core/game_manager.h"
+#include "game/core/layers.h"
 #include "game/core/player_data.h"
 #include "game/track/coin.h"
 #include "game/track/obstacle.h"
@@ -43,7 +44,7 @@ class TrackWorld : public testing_support::TestWorld {
 
   eng::ObjectRef CoinTemplate() {
     auto c = engine().NewPrototype("Coin");
-    c->layer = 9;
+    c->layer = game::layers::kCoin;
     c->tag = "Collectibles";
     c->AddComponent<game::Coin>();
     return c;

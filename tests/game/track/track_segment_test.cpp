@@ -5,6 +5,7 @@
 #include <set>
 
 #include "game/core/item_manager.h"
+#include "game/core/layers.h"
 #include "game/track/power_up.h"
 #include "tests/game/track/track_fixture.h"
 
@@ -72,7 +73,7 @@ TEST(TrackSegmentTest, CoinTrailWeavesAroundBlockedLanes) {
   TrackWorld w;
   auto block = [&](float x, float z, float width) {
     auto o = w.engine().NewObject("Block");
-    o->layer = 10;
+    o->layer = game::layers::kObstacle;
     o->SetPosition({x, 0, z});
     auto& b = o->AddComponent<eng::BoxCollider>();
     b.isTrigger = true;
