@@ -29,7 +29,7 @@ namespace T = menu_texts;
 constexpr eng::Vec3 kCelulukStart{0, 0, 62};
 
 ObjectRef BuildCeluluk() {
-  ObjectRef c = eng::Eng().NewObject("Celuluk");
+  ObjectRef c = eng::Eng().NewObject("celuluk");
   c->tag = "Enemy";
   c->SetPosition(kCelulukStart);
   ObjectRef visual = eng::Eng().NewObject("Visual", c);

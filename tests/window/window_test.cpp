@@ -336,6 +336,8 @@ class LiveGame {
     for (size_t at; (at = cmd.find("@W")) != std::string::npos;) cmd.replace(at, 2, window_);
     return std::system(cmd.c_str()) == 0;
   }
+  // Through the keyboard device (XTEST), to the window given the focus first.
+  bool Key(const std::string& key) { return X("windowfocus --sync @W key " + key); }
   bool Tap(int x, int y) {
     return X("mousemove --window @W " + std::to_string(x) + " " + std::to_string(y) + " click 1");
   }
@@ -377,20 +379,60 @@ TEST_F(WindowTest, RealMouseAndKeysFromTheMenuThroughTheRun) {
   ASSERT_TRUE(
       game.X("mousemove --window @W 320 600 mousedown 1 sleep 0.05"
              " mousemove --window @W 260 600 sleep 0.05 mousemove --window @W 180 600"
-             " sleep 0.05 mouseup 1"));
+             " sleep 0.05 mouseup 1 sleep 0.2"));  // a hand lifts before it presses a key
   EXPECT_TRUE(game.WaitForLane("Left")) << "a drag to the left";
-  ASSERT_TRUE(game.X("key --window @W Right"));
-  EXPECT_TRUE(game.WaitForLane("Middle")) << "the right arrow";
-  ASSERT_TRUE(game.X("key --window @W Right"));
-  EXPECT_TRUE(game.WaitForLane("Right"));
-  ASSERT_TRUE(game.X("key --window @W Left"));
-  EXPECT_TRUE(game.WaitForLane("Middle")) << "the left arrow";
+  // The hero holds still for a second when he runs into something: a key pressed then is
+  // lost, as a player's would be, and pressed again.
+  auto steer = [&](const char* key, const char* lane) {
+    for (int i = 0; i < 3; ++i) {
+      if (!game.Key(key)) return false;
+      if (game.WaitFor([&](const std::string& log) { return LiveGame::Lane(log) == lane; }, 1.5))
+        return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(steer("Right", "Middle")) << "the right arrow";
+  EXPECT_TRUE(steer("Right", "Right"));
+  EXPECT_TRUE(steer("Left", "Middle")) << "the left arrow";
 
-  ASSERT_TRUE(game.X("key --window @W Escape"));
-  EXPECT_TRUE(game.WaitForLine("[debug] GAMESTATE: Pause")) << "Escape pauses";
+  // Escape pauses a run in play; during the second's stun of a hit it waits, so a player
+  // would press it again.
+  bool paused = false;
+  for (int i = 0; i < 3 && !paused; ++i) {
+    ASSERT_TRUE(game.Key("Escape"));
+    paused = game.WaitForLine("[debug] GAMESTATE: Pause", 1.5);
+  }
+  EXPECT_TRUE(paused) << "Escape pauses";
   ASSERT_TRUE(game.Tap(270, 690)) << "the pause menu's exit";
   EXPECT_EQ(game.WaitExit(), 0);
   const std::string log = game.Log();
+  if (HasFailure()) {
+    // The log with repeated lines counted and the state only where it changes, so the
+    // per-frame lines read as a story.
+    std::string story, last;
+    int run = 0;
+    std::istringstream in(log);
+    auto flush = [&] {
+      if (run) story += std::to_string(run) + " x " + last + "\n";
+    };
+    std::string state;
+    for (std::string l; std::getline(in, l);) {
+      if (l.find("gong index") != std::string::npos) continue;
+      if (l.rfind("[debug] GAMESTATE", 0) == 0) {
+        if (l == state) continue;
+        state = l;
+      }
+      if (l == last) {
+        ++run;
+        continue;
+      }
+      flush();
+      last = l;
+      run = 1;
+    }
+    flush();
+    ADD_FAILURE() << story.substr(story.size() > 8000 ? story.size() - 8000 : 0);
+  }
   EXPECT_EQ(log.find("ERROR: AddressSanitizer"), std::string::npos) << log;
   EXPECT_EQ(log.find("runtime error:"), std::string::npos);
 }
