@@ -107,7 +107,6 @@ struct SimulatedAdNetwork::Shared {
     for (; n < jobs.size() && jobs[n].due <= now + 1e-9; ++n) {
       Job& j = jobs[n];
       if (j.done) {
-        initialised = true;
         out.push_back({{}, {}, std::move(j.done)});
         continue;
       }
@@ -174,8 +173,6 @@ struct SimulatedAdNetwork::Shared {
   double frameNow = 0;
   uint64_t syncAsked = 0, syncDone = 0;
   bool stop = false;
-  bool initialised = false;
-  bool sameAppKey = false;
 };
 
 namespace {
@@ -316,16 +313,6 @@ void SimulatedAdNetwork::Shutdown() {
   s_->ads.clear();  // the sinks go: nothing more is reported
   s_->jobs.clear();
   s_->inbox.clear();
-}
-
-void SimulatedAdNetwork::SetRequestConfiguration(const eng::ads::RequestConfiguration& c) {
-  std::lock_guard lock(s_->mu);
-  s_->sameAppKey = c.sameAppKeyEnabled;
-}
-
-bool SimulatedAdNetwork::sameAppKeyEnabled() const {
-  std::lock_guard lock(s_->mu);
-  return s_->sameAppKey;
 }
 
 void SimulatedAdNetwork::Initialize(std::function<void()> done) {

@@ -43,10 +43,6 @@ class SimulatedAdNetwork : public eng::ads::AdNetwork {
   void FrameEnded(double unscaledTime) override;
   void Shutdown() override;
 
-  const SimulatedAdConfig& config() const { return config_; }
-  bool sameAppKeyEnabled() const;
-  void SetRequestConfiguration(const eng::ads::RequestConfiguration& c) override;
-
   struct Shared;  // what the worker, the card and the calls above share
 
  private:
