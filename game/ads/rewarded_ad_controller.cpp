@@ -152,6 +152,7 @@ void RewardedAdController::RefreshButton() {
 }
 
 void RewardedAdController::HandleRewardedAdLoaded() {
+  if (status_ != AdStatus::Loading) return;  // not the answer to our load
   status_ = AdStatus::Loaded;
   backoff_ = kFirstRetry;
   retryAt_ = -1;
