@@ -24,7 +24,7 @@ eng::Ref<eng::ParticleSystem> Effect(eng::ObjectRef hero, const char* name, cons
   eng::ObjectRef o = eng::Eng().NewObject(name, hero);
   o->SetLocalPosition({0.f, y / kHeroScale, 0.f});
   auto& ps = o->AddComponent<eng::ParticleSystem>();
-  ps.effect = effect;
+  ps.effect = art::GetEffect(effect);
   ps.startColor = color;
   ps.loop = loop;
   ps.duration = duration;

@@ -31,6 +31,9 @@ const std::vector<RigPart>& VillagerRig();  // Lower, Upper, ArmLeft, ArmRight
 std::vector<eng::Ref<eng::Renderer>> BuildParts(eng::ObjectRef visual,
                                                 const std::vector<RigPart>& rig, bool prototype);
 
+// Particle effects: "sparks", "shield", "stars", "magic", "rescue".
+eng::ParticleEffectRef GetEffect(const std::string& name);
+
 // Sprites: "shield_green", "shield_blue", "life", "gong_0".."gong_6", "warga",
 // "celuluk", "panel", "button", "slider_fill", "hand", "white".
 eng::SpriteRef GetSprite(const std::string& name);

@@ -135,7 +135,7 @@ eng::ObjectRef BuildCelulukTemplate() {
   ObjectRef shield = Node("ParticleShieldCeluluk", boss, {});
   for (float y : {0.1f, 1.3f}) {
     auto& ps = Node("Shield", shield, {0, y, 0})->AddComponent<eng::ParticleSystem>();
-    ps.effect = "shield";
+    ps.effect = art::GetEffect("shield");
     ps.startColor = eng::Color::RGBA8(170, 110, 230, 170);
   }
 

@@ -118,7 +118,7 @@ eng::ObjectRef BuildInvicibility() {
   auto& e = eng::Eng();
   eng::ObjectRef glow = e.NewPrototype("ShieldGlow");
   auto& ps = glow->AddComponent<eng::ParticleSystem>();
-  ps.effect = "shield";
+  ps.effect = art::GetEffect("shield");
   ps.startColor = eng::Color::RGBA8(170, 209, 108, 160);
   ps.playOnAwake = false;
 

@@ -123,7 +123,7 @@ VillagerParts MakeVillager(bool inScene, const char* name, float size) {
     eng::ObjectRef o = make(n, v.root);
     o->SetLocalPosition({0, 1.0f * size, 0});
     auto& ps = o->AddComponent<eng::ParticleSystem>();
-    ps.effect = kind;
+    ps.effect = art::GetEffect(kind);
     ps.startColor = c;
     return o;
   };

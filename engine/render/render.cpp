@@ -13,7 +13,7 @@ void ParticleSystem::OnDisable() { Stop(); }
 
 void ParticleSystem::Play() {
   if (!isActiveAndEnabled()) {
-    LOG_DEBUG("particles '", effect, "': cannot play while inactive");
+    LOG_DEBUG("particles '", effect ? effect->name : "", "': cannot play while inactive");
     return;
   }
   if (isPlaying()) return;

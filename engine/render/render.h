@@ -1,6 +1,7 @@
 #pragma once
 // What the platform draws: meshes with a material colour, particle effects, cameras.
 // State only; drawing is the platform's.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,52 @@ class Renderer : public Component {
   enum class Motion { None, SpinBob, Glint } motion = Motion::None;
 };
 
+// What a particle effect looks like, as data the platform interprets. No particle has
+// state: each one's place is a function of the effect's age, the clock and its own
+// index, so effects need no simulation and pause with the scaled clock. Random choices
+// per particle are hashes of its index and `seed` (plus 0 to 3, one per choice).
+struct ParticleEffect {
+  enum class Pattern : uint8_t {
+    Shell,     // spread over a sphere round `offset`, turning with the clock, twinkling
+    Ring,      // evenly round a circle at `offset`, turning with the clock, bobbing
+    Rise,      // each rises from `offset` over its own cycle, round a spiral
+    Fountain,  // each thrown out and up from `offset` over its own cycle, falling back
+  };
+  enum class Shape : uint8_t { Mote, Star };
+
+  std::string name;  // for logs
+  Pattern pattern = Pattern::Fountain;
+  Shape shape = Shape::Mote;
+  int count = 20;
+  Vec3 offset{};
+  uint32_t seed = 0;
+  // Size and colour blend from the start of a particle's cycle (or the top of its
+  // twinkle) to its end; a share of the particles takes the other pair of colours.
+  // Every colour is multiplied by the system's start colour.
+  float size = 0.1f, endSize = 0.1f;
+  Color color{1, 1, 1, 1}, endColor{1, 1, 1, 0};
+  Color otherColor{1, 1, 1, 1}, otherEndColor{1, 1, 1, 0};
+  float otherShare = 0;
+
+  // Shell and Ring.
+  float radius = 0.5f;                  // Shell: across; Ring: the circle's
+  float height = 0.5f;                  // Shell: up and down
+  float spin = 1;                       // radians per second of the clock
+  float twinkle = 0, twinkleSpeed = 0;  // Shell: how deep and how fast
+  float bob = 0;                        // Ring: up and down twice a turn
+  // Rise and Fountain: a cycle takes 1 / cyclesPerSecond; `stagger` spreads the
+  // particles' cycles over that share of one.
+  float cyclesPerSecond = 1, stagger = 1;
+  bool fadeInAndOut = false;  // else each particle fades out over its cycle
+  // Rise.
+  float rise = 1, radiusGrowth = 0, twist = 0;
+  bool randomGrowth = false;  // each particle's growth a random share of radiusGrowth
+  // Fountain: speeds out and up are random within their ranges; `flight` is the
+  // seconds a cycle lasts in the air, pulled down by `gravity`.
+  float speedMin = 1, speedMax = 1, upMin = 1, upMax = 1, flight = 1, gravity = 0;
+};
+using ParticleEffectRef = std::shared_ptr<const ParticleEffect>;
+
 // Time is scaled time; disabling the component or its object stops the effect.
 class ParticleSystem : public Component {
   ENG_COMPONENT(ParticleSystem)
@@ -45,7 +92,7 @@ class ParticleSystem : public Component {
         loop(o.loop),
         duration(o.duration) {}
 
-  std::string effect = "sparks";  // how the platform draws it: sparks, shield, stars, magic, rescue
+  ParticleEffectRef effect;  // what the platform draws; nothing while unset
   Color startColor{1, 1, 1, 1};
   bool playOnAwake = true;
   bool loop = true;

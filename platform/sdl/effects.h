@@ -1,18 +1,17 @@
 #pragma once
-// Particle effects drawn without per-particle state: each particle's place is a function
-// of the effect's age and its own index, so effects need no simulation and pause with
-// the scaled clock.
-#include <string>
+// Draws particle effects from their description: each particle's place is a function
+// of the effect's age, the clock and its own index. Plain arithmetic, no window system:
+// every renderer of the game shares it.
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/render/render.h"
 
 namespace sdlgl {
 
-// Appends particles (x, y, z, size, r, g, b, a, shape) for one playing effect: "sparks",
-// "shield", "stars", "magic" or "rescue" (anything else draws as sparks). `age` is the
-// seconds since the effect started, `time` the scaled clock.
-void EmitEffect(const std::string& effect, eng::Vec3 origin, eng::Color tint, float age, float time,
-                std::vector<float>& out);
+// Appends particles (x, y, z, size, r, g, b, a, shape) for one playing effect at
+// `origin`, tinted by `tint`. `age` is the seconds since the effect started, `time`
+// the scaled clock.
+void EmitEffect(const eng::ParticleEffect& effect, eng::Vec3 origin, eng::Color tint, float age,
+                float time, std::vector<float>& out);
 
 }  // namespace sdlgl

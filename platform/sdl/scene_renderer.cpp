@@ -484,12 +484,12 @@ void SceneRenderer::DrawParticles(const SceneView& view, double time, const Mat4
   std::unordered_map<uint64_t, double> seen;
   for (const auto& fx : view.effects) {
     const eng::ParticleSystem& ps = *fx.system;
-    if (!ps.isPlaying()) continue;
+    if (!ps.effect || !ps.isPlaying()) continue;
     const uint64_t key = (static_cast<uint64_t>(ps.id().index) << 32) | ps.id().gen;
     auto it = effectStart_.find(key);
     const double start = it != effectStart_.end() ? it->second : time;
     seen[key] = start;
-    EmitEffect(ps.effect, fx.xf.pos, ps.startColor, static_cast<float>(time - start),
+    EmitEffect(*ps.effect, fx.xf.pos, ps.startColor, static_cast<float>(time - start),
                static_cast<float>(time), particleData_);
   }
   effectStart_.swap(seen);  // an effect that stopped starts afresh next time

@@ -65,9 +65,9 @@ TEST(Particles, PlayOnAwakeFollowsTheObjectBeingShownAndHidden) {
 
   // Set-up values travel with a copy.
   loopOnAwake->startColor = {0.1f, 0.2f, 0.3f, 0.4f};
-  loopOnAwake->effect = "shield";
+  loopOnAwake->effect = std::make_shared<ParticleEffect>();
   auto copy = w.engine().Instantiate(loopOnAwake->gameObject())->GetComponent<ParticleSystem>();
-  EXPECT_EQ(copy->effect, "shield");
+  EXPECT_EQ(copy->effect, loopOnAwake->effect);
   EXPECT_FLOAT_EQ(copy->startColor.b, 0.3f);
 }
 

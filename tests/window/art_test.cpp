@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/art/library.h"
+#include "platform/sdl/effects.h"
 
 namespace {
 
@@ -166,3 +168,26 @@ TEST(Art, SpritesHavePixelsAndShapes) {
 }
 
 }  // namespace
+
+// Every effect the game names draws all its particles, visible and near where it plays,
+// at any age; a name the table lacks is drawn as sparks rather than nothing.
+TEST(Art, EveryEffectDrawsItsParticlesNearItsOrigin) {
+  const Vec3 origin{1, 0, 5};
+  for (const char* name : {"sparks", "shield", "stars", "magic", "rescue"}) {
+    const eng::ParticleEffectRef fx = content::art::GetEffect(name);
+    ASSERT_TRUE(fx) << name;
+    EXPECT_EQ(fx->name, name);
+    for (float age : {0.f, 0.3f, 1.7f, 40.f}) {
+      std::vector<float> out;
+      sdlgl::EmitEffect(*fx, origin, {1, 1, 1, 1}, age, 100.f + age, out);
+      ASSERT_EQ(out.size(), static_cast<size_t>(fx->count) * 9) << name;
+      for (size_t i = 0; i < out.size(); i += 9) {
+        const Vec3 p{out[i], out[i + 1], out[i + 2]};
+        EXPECT_LT((p - origin).Length(), 4.f) << name << " at " << age;
+        EXPECT_GT(out[i + 3], 0.f) << name;
+        for (size_t k = 4; k < 8; ++k) EXPECT_TRUE(out[i + k] >= 0.f && out[i + k] <= 1.f) << name;
+      }
+    }
+  }
+  EXPECT_EQ(content::art::GetEffect("no such effect")->name, "sparks");
+}
