@@ -18,9 +18,6 @@ bool TutorialArena::hitObstacle = false;
 
 namespace {
 
-using Position = PlayerMove::Position;
-using Dir = PlayerMove::DirectionInput;
-
 constexpr float kWindBackSpeed = 100;
 
 // The four gestures: each completes once the arena has come far enough with the hero
