@@ -16,8 +16,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/text.h"
 #include "game/legacy/show_fps.h"
+#include "platform/app/ad_network.h"
 #include "platform/app/frame_loop.h"
 #include "platform/app/options.h"
+#include "platform/app/testing_aids.h"
 #include "platform/headless/script_player.h"
 #include "platform/web/browser.h"
 #include "platform/web/web_backend.h"
@@ -40,6 +42,7 @@ struct App {
   web::WebBackend device;
   std::unique_ptr<app::FrameLoop> loop;
   std::unique_ptr<headless::Autoplay> autoplay;
+  std::unique_ptr<app::TestingAids> aids;
   double last = -1;  // the previous frame's start; < 0: none to measure from
   int flushesSynced = 0;
   // Frame figures since the last reset: time between frames, and our own share of it.
@@ -102,14 +105,17 @@ void Start(int savesOk) {
     for (int i = 0; i < 64 && scene < 0; ++i)
       if (e.HasScene(i)) scene = i;
   }
-  // No advertisements here: the desktop's simulated network answers from a thread, and
-  // this build has none. The rewarded continue is simply not offered.
+  // The simulated network on the wall clock, as in the window.
+  app::InstallAdNetwork(a.opt, false);
   e.LoadSceneNow(scene);
   if (a.opt.showFps && !e.FindObjectOfType<game::showFPS>())
     e.DontDestroyOnLoad(content::legacy::BuildFpsOverlay());
 
   a.loop = std::make_unique<app::FrameLoop>(e, a.device, std::vector<headless::InputCommand>{},
                                             1.0 / 60.0, "barong");
+  a.aids = std::make_unique<app::TestingAids>(a.opt.startDistance, a.opt.lives);
+  a.aids->Apply();
+  a.loop->afterTick = [&a](long long) { a.aids->Apply(); };
   if (a.opt.autoplay) {
     a.autoplay = std::make_unique<headless::Autoplay>();
     a.loop->beforeTick = [&a](long long frame) { a.autoplay->Drive(*a.engine, frame); };

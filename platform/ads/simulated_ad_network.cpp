@@ -128,6 +128,21 @@ struct SimulatedAdNetwork::Shared {
     return next;
   }
 
+  // What is due now, reported outside the lock: a sink takes the engine's queue lock.
+  void Step(std::unique_lock<std::mutex>& lock) {
+    const double now = NowLocked();
+    TakeInboxLocked(now);
+    std::vector<Fire> fire = TakeDueLocked(now);
+    lock.unlock();
+    for (Fire& f : fire) {
+      if (f.done)
+        f.done();
+      else if (f.sink)
+        f.sink(f.event);
+    }
+    lock.lock();
+  }
+
   void Run() {
     std::unique_lock lock(mu);
     while (!stop) {
@@ -135,18 +150,7 @@ struct SimulatedAdNetwork::Shared {
         cv.wait(lock, [&] { return stop || syncAsked != syncDone; });
         if (stop) break;
       }
-      const double now = NowLocked();
-      TakeInboxLocked(now);
-      std::vector<Fire> fire = TakeDueLocked(now);
-      // Reported outside the lock: a sink takes the engine's queue lock.
-      lock.unlock();
-      for (Fire& f : fire) {
-        if (f.done)
-          f.done();
-        else if (f.sink)
-          f.sink(f.event);
-      }
-      lock.lock();
+      Step(lock);
       if (config.frameClock) {
         syncDone = syncAsked;
         cv.notify_all();
@@ -297,7 +301,7 @@ void BuildCard(const std::shared_ptr<SimulatedAdNetwork::Shared>& s, int ad) {
 
 SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdConfig config)
     : config_(config), s_(std::make_shared<Shared>(config)) {
-  worker_ = std::thread([s = s_] { s->Run(); });
+  if (config_.ownThread) worker_ = std::thread([s = s_] { s->Run(); });
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() { Shutdown(); }
@@ -367,10 +371,14 @@ void SimulatedAdNetwork::Show(int ad) {
 }
 
 void SimulatedAdNetwork::FrameEnded(double unscaledTime) {
-  if (!config_.frameClock) return;
+  if (!config_.frameClock && config_.ownThread) return;
   std::unique_lock lock(s_->mu);
   if (s_->stop) return;
   s_->frameNow = unscaledTime;
+  if (!config_.ownThread) {
+    s_->Step(lock);
+    return;
+  }
   const uint64_t ask = ++s_->syncAsked;
   s_->cv.notify_all();
   s_->cv.wait(lock, [&] { return s_->stop || s_->syncDone >= ask; });

@@ -26,6 +26,9 @@ struct SimulatedAdConfig {
   double length = 15;          // seconds of advertisement before the reward
   double viewerLeavesAt = -1;  // the viewer presses skip (or close) at this second; < 0: never
   bool frameClock = true;
+  // false: no worker; the end of each frame does its step on the calling thread (a
+  // browser build has no threads). The answers still come a frame later.
+  bool ownThread = true;
   uint64_t seed = 1;
 };
 

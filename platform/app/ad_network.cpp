@@ -16,6 +16,9 @@ void InstallAdNetwork(const Options& o, bool frameClock) {
   c.failShow = o.adFailShow;
   c.throwOnLoad = o.adThrow;
   c.frameClock = frameClock;
+#ifdef __EMSCRIPTEN__
+  c.ownThread = false;  // the browser build has no threads
+#endif
   c.seed = o.seed;
   eng::ads::MobileAds::Get().SetNetwork(std::make_shared<simads::SimulatedAdNetwork>(c));
 }

@@ -195,24 +195,24 @@ void DeclareOptions(Declarer& d, Options& o) {
         Limits<long long>{1, std::numeric_limits<long long>::max()});
   d.Text(kSim, "--log", o.logFile, "FILE", "write the log to FILE (debug lines by default)");
   d.Text(kSim, "--dump-scene", o.dumpFile, "FILE", "write the scene tree to FILE at the end");
-  d.Add(kBoth, "--start-distance", o.startDistance, "D",
+  d.Add(kAll, "--start-distance", o.startDistance, "D",
         "testing aid: the running distance each gameplay scene starts at",
         Limits<double>{0, 100000});
-  d.Add(kBoth, "--lives", o.lives, "N", "testing aid: the lives each gameplay scene starts with",
+  d.Add(kAll, "--lives", o.lives, "N", "testing aid: the lives each gameplay scene starts with",
         Limits<int>{1, 9999});
 
-  d.Add(kBoth, "--ad-fill", o.adFill, "P", "simulated ad network: chance that a load fills",
+  d.Add(kAll, "--ad-fill", o.adFill, "P", "simulated ad network: chance that a load fills",
         Limits<double>{0, 1});
-  d.Add(kBoth, "--ad-latency", o.adLatency, "S",
+  d.Add(kAll, "--ad-latency", o.adLatency, "S",
         "simulated ad network: seconds to initialise and to answer a load",
         Limits<double>{0, 3600});
-  d.Add(kBoth, "--ad-length", o.adLength, "S", "simulated ad network: seconds of advertisement",
+  d.Add(kAll, "--ad-length", o.adLength, "S", "simulated ad network: seconds of advertisement",
         Limits<double>{0, 3600, true});
-  d.Add(kBoth, "--ad-skip-at", o.adSkipAt, "S",
+  d.Add(kAll, "--ad-skip-at", o.adSkipAt, "S",
         "simulated ad network: the viewer skips (or, once it has played, closes) at second S",
         Limits<double>{0, 3600});
-  d.Flag(kBoth, "--ad-fail-show", o.adFailShow, "simulated ad network: every show fails");
-  d.Flag(kBoth, "--ad-throw", o.adThrow, "simulated ad network: every load throws at once");
+  d.Flag(kAll, "--ad-fail-show", o.adFailShow, "simulated ad network: every show fails");
+  d.Flag(kAll, "--ad-throw", o.adThrow, "simulated ad network: every load throws at once");
 
   d.Flag(kWindow, "--fullscreen", o.fullscreen, "fill the screen");
   d.Text(kWindow, "--size", o.size, "WxH", "window size (default 540x960)");

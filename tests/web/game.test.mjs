@@ -6,7 +6,7 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  OUT, decodePng, missing, openGame, pictureFigures, start, status, swipe, tap, until,
+  OUT, decodePng, missing, openGame, pictureFigures, start, status, swipe, tap, until, widget,
 } from './harness.mjs';
 
 const why = missing();
@@ -14,16 +14,7 @@ if (why) console.log(`web tests skipped: ${why}`);
 const SHOTS = join(OUT, '..', 'web-test');
 
 // The play button: the main menu's, or the gameplay scene's tap-to-play panel.
-async function playButton(page) {
-  const end = Date.now() + 30000;
-  let at = null;
-  while (!at && Date.now() < end) {
-    at = await page.evaluate(() => window.barong.widget('BtnPlayGame'));
-    if (!at) await page.waitForTimeout(100);
-  }
-  assert.ok(at, 'no BtnPlayGame on the screen within 30 s');
-  return at;
-}
+const playButton = (page) => widget(page, 'BtnPlayGame');
 
 async function startRun(page) {
   const at = await playButton(page);
@@ -41,8 +32,8 @@ describe('the game in Chromium', { skip: why || false }, () => {
 
   // Opens the game on a fresh phone and closes it after `body`, so no page of an
   // earlier test keeps drawing in the background.
-  const withGame = async (query, body) => {
-    const page = await openGame(env, query);
+  const withGame = async (query, body, context = null) => {
+    const page = await openGame(env, query, context && (await context.newPage()));
     try {
       await body(page);
       assert.deepEqual(page.problems, [], 'console errors or uncaught exceptions');
@@ -66,11 +57,25 @@ describe('the game in Chromium', { skip: why || false }, () => {
       if (first.scene === 0) assert.equal(s.scene, 1, 'the splash hands over to the main menu');
     }));
 
-  test('a tap on the play button reaches the story or the run', () =>
+  test('a tap on the play button reaches the story or the run, and starts the sound', () =>
     withGame('?check-gl', async (page) => {
       const s = await startRun(page);
       assert.ok(s.scene === 2 || (s.scene === 3 && s.state === 'Play'), JSON.stringify(s));
+      // Browsers let sound start only with a tap: this one was it.
+      await until(page, (s) => s.audio, 'the sound running');
     }));
+
+  test('a mouse click on a desktop plays as well', async () => {
+    const desktop = await env.browser.newContext({ viewport: { width: 1280, height: 720 } });
+    await withGame('?mute', async (page) => {
+      const at = await playButton(page);
+      const box = await page.locator('#canvas').boundingBox();
+      // A 9:16 column in the middle of the wide page.
+      assert.ok(Math.abs(box.width / box.height - 9 / 16) < 0.01, JSON.stringify(box));
+      await page.mouse.click(box.x + at.x, box.y + at.y);
+      await until(page, (s) => s.state === 'Play' || s.scene === 2, 'the story or the run');
+    }, desktop);
+  });
 
   test('swipes and keys move the hero; losing the page pauses the run', () =>
     withGame('?check-gl&scene=3&pref=tutorial=6&pref=story=1i', async (page) => {
@@ -108,6 +113,22 @@ describe('the game in Chromium', { skip: why || false }, () => {
       await page.waitForFunction(() => window.barongReady);
       const again = await status(page);
       for (const [k, v] of Object.entries(saved)) assert.equal(again.saved[k], v, `saved "${k}"`);
+    }));
+
+  test('a lost run goes on after the advertisement', () =>
+    withGame('?scene=3&pref=tutorial=6&pref=story=1i&lives=1&ad-length=1&mute', async (page) => {
+      await startRun(page);
+      // Nobody steers: the first obstacle ends the run.
+      await until(page, (s) => s.result === 'dead' && s.ad.button, 'the continue offer', 60000);
+      const offer = await widget(page, 'BtnContinue');
+      await tap(page, offer.x, offer.y);
+      await until(page, (s) => s.ad.card, 'the advertisement');
+      // Once it has played, the advertisement offers its close button.
+      const close = await widget(page, 'BtnCloseAd');
+      await tap(page, close.x, close.y);
+      const s = await until(page, (s) => s.state === 'Play', 'the run going on');
+      assert.equal(s.lives, 1);
+      assert.ok(s.immune, 'under the shield the reward gives');
     }));
 
   test('a bad address says what is wrong on the page', async () => {

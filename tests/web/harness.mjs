@@ -100,6 +100,17 @@ export async function until(page, pred, what, timeoutMs = 30000) {
   throw new Error(`timed out waiting for ${what}; last status: ${JSON.stringify(s)}`);
 }
 
+// Where the widget of object NAME is once it shows (CSS pixels in the canvas).
+export async function widget(page, name, timeoutMs = 30000) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    const at = await page.evaluate((n) => window.barong.widget(n), name);
+    if (at) return at;
+    await page.waitForTimeout(50);
+  }
+  throw new Error(`no ${name} on the screen within ${timeoutMs / 1000} s`);
+}
+
 // A real touch on the canvas at its CSS pixel (x, y), as a finger would.
 export async function tap(page, x, y) {
   const box = await page.locator('#canvas').boundingBox();
