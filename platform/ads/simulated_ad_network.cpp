@@ -221,6 +221,9 @@ class AdCard : public eng::Component {
     countdown->text = watched_ ? "0" : Seconds(length - elapsed);
     progress->set_value(static_cast<float>(std::min(elapsed, length)));
     if (!watched_) caption->text = "Hadiah dalam " + Seconds(length - elapsed) + " detik";
+    // The back key (Escape on a desktop) is the skip or the close, as on a phone.
+    const eng::Input& in = eng::Eng().input;
+    if (in.GetKeyDown(eng::Key::Escape) || in.GetKeyDown(eng::Key::Back)) Leave();
     if (viewerLeavesAt >= 0 && elapsed >= viewerLeavesAt - 1e-9) Leave();
   }
 

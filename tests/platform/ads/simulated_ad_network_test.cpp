@@ -109,6 +109,7 @@ TEST(SimulatedAdNetwork, ViewersWhoLeaveAndNetworksThatFail) {
     SimulatedAdConfig config;
     bool pressSkip;
     std::vector<std::string> want;
+    bool pressBack = false;
   };
   auto cfg = [](auto change) {
     SimulatedAdConfig c;
@@ -119,6 +120,7 @@ TEST(SimulatedAdNetwork, ViewersWhoLeaveAndNetworksThatFail) {
   };
   const Case cases[] = {
       {"skip pressed", cfg([](auto&) {}), true, {"loaded", "opening", "closed"}},
+      {"back key", cfg([](auto&) {}), false, {"loaded", "opening", "closed"}, true},
       {"viewer leaves at once",
        cfg([](auto& c) { c.viewerLeavesAt = 0; }),
        false,
@@ -144,6 +146,11 @@ TEST(SimulatedAdNetwork, ViewersWhoLeaveAndNetworksThatFail) {
     v.Next();
     v.ad->Show();
     if (k.pressSkip) v.Find("BtnSkipAd")->Click();
+    if (k.pressBack) {
+      w.engine().input.QueueKey(eng::Key::Back, true);
+      w.Step();
+      w.engine().input.QueueKey(eng::Key::Back, false);
+    }
     while (v.Next(600) != "nothing") {
     }
     EXPECT_EQ(v.heard, k.want);
