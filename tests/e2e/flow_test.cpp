@@ -46,12 +46,9 @@ std::vector<json> Named(const json& dump, const std::string& name) {
 
 TEST(Flow, FirstLaunchGoesThroughTheStoryIntoTheTutorialRun) {
   SimDir d;
-  d.Write("first.txt",
-          "1 click BtnPlayGame\n"
-          "3 click BtnTapToNext\n3.5 click BtnTapToNext\n4 click BtnTapToNext\n"
-          "18 click BtnToGamePlay\n");
   auto r = RunSim("--seconds 20 --prefs-dir " + d.File("prefs") + " --input " +
-                      d.File("first.txt") + " --dump-scene " + d.File("dump.json"),
+                      std::string(BARONG_E2E_DIR) + "/first_launch.txt --dump-scene " +
+                      d.File("dump.json"),
                   d);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.trace.front()["scene"], 0);
