@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace e2e {
 
 struct SimRun {
@@ -19,21 +21,12 @@ struct SimRun {
   nlohmann::json summary;
 };
 
-class SimDir {
+class SimDir : public testing_support::TempDir {
  public:
-  SimDir() {
-    char t[] = "/tmp/barong-e2e-XXXXXX";
-    path_ = mkdtemp(t);
-  }
-  ~SimDir() { std::filesystem::remove_all(path_); }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
+  SimDir() : TempDir("barong-e2e") {}
   void Write(const std::string& name, const std::string& text) const {
     std::ofstream(File(name)) << text;
   }
-
- private:
-  std::string path_;
 };
 
 inline std::string ReadFile(const std::string& p) {

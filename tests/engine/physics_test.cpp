@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -72,6 +73,9 @@ struct FlagCase {
   int flags;
   bool grounded;
 };
+
+// The case's name alone, so test names stay the same from run to run.
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
 
 class MoveFlags : public ::testing::TestWithParam<FlagCase> {};
 

@@ -11,20 +11,14 @@
 #include <sstream>
 
 #include "engine/core/prefs.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/world.h"
 
 using eng::Prefs;
+using testing_support::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char t[] = "/tmp/barong-prefs-XXXXXX";
-    path = mkdtemp(t);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
 std::string Slurp(const std::string& p) {
   std::ifstream in(p);
   std::stringstream ss;
@@ -37,14 +31,14 @@ TEST(Prefs, TypedValuesSurviveAReopenAndTheWrongTypeReadsZero) {
   TempDir d;
   {
     Prefs p;
-    p.Open(d.path);
+    p.Open(d.path());
     p.SetFloat("story", 0.f);
     p.SetInt("count", 7);
     p.SetFloat("tutorial", 6.f);
     ASSERT_TRUE(p.Flush());
   }
   Prefs p;
-  EXPECT_TRUE(p.Open(d.path));
+  EXPECT_TRUE(p.Open(d.path()));
   EXPECT_TRUE(p.HasKey("story"));
   EXPECT_FALSE(p.HasKey("gong"));
   EXPECT_EQ(p.GetInt("story"), 0);  // stored as a float
@@ -61,7 +55,7 @@ TEST(Prefs, TypedValuesSurviveAReopenAndTheWrongTypeReadsZero) {
 TEST(Prefs, FlushWithNothingChangedDoesNoIO) {
   TempDir d;
   Prefs p;
-  p.Open(d.path);
+  p.Open(d.path());
   EXPECT_TRUE(p.Flush());
   EXPECT_EQ(p.flushWrites(), 0);
   EXPECT_FALSE(fs::exists(p.path()));
@@ -80,11 +74,11 @@ TEST(Prefs, DamagedFileIsKeptAsideAndTheStoreReadsAsANewPlayer) {
   for (const char* junk : {"{\"format\":1,\"values\":{\"gong\":", "\x01\x02garbage", "[]",
                            "{\"format\":\"1\",\"values\":{}}"}) {
     {
-      std::ofstream out(fs::path(d.path) / "prefs.json");
+      std::ofstream out(fs::path(d.path()) / "prefs.json");
       out << junk;
     }
     Prefs p;
-    EXPECT_FALSE(p.Open(d.path));
+    EXPECT_FALSE(p.Open(d.path()));
     EXPECT_FALSE(p.HasKey("gong"));
     ASSERT_FALSE(p.damagedCopy().empty());
     EXPECT_EQ(Slurp(p.damagedCopy()), junk);  // the player's data is not thrown away
@@ -103,7 +97,7 @@ TEST(Prefs, KilledDuringFlushesNeverLeavesAnUnreadableFile) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       Prefs p;
-      p.Open(d.path);
+      p.Open(d.path());
       for (int i = 0;; ++i) {
         p.SetFloat("counter", static_cast<float>(i));
         p.SetFloat("other", static_cast<float>(i) * 2.f);
@@ -115,7 +109,7 @@ TEST(Prefs, KilledDuringFlushesNeverLeavesAnUnreadableFile) {
     int status = 0;
     waitpid(pid, &status, 0);
     Prefs check;
-    ASSERT_TRUE(check.Open(d.path)) << "round " << round;
+    ASSERT_TRUE(check.Open(d.path())) << "round " << round;
     if (check.HasKey("counter")) {
       EXPECT_EQ(check.GetFloat("other"), check.GetFloat("counter") * 2.f);
     }
@@ -155,9 +149,9 @@ TEST(Prefs, ADamagedEntryCostsOnlyItsOwnKey) {
                              "{\"v\":2}"};
   for (const std::string& gong : bad) {
     const std::string text = PrefsFile(gong);
-    WriteFile(d.path + "/prefs.json", text);
+    WriteFile(d.path() + "/prefs.json", text);
     Prefs p;
-    EXPECT_FALSE(p.Open(d.path)) << gong;
+    EXPECT_FALSE(p.Open(d.path())) << gong;
     EXPECT_TRUE(p.saving());
     EXPECT_FALSE(p.HasKey("gong")) << gong;
     EXPECT_EQ(p.GetInt("story"), 1) << gong;
@@ -166,15 +160,15 @@ TEST(Prefs, ADamagedEntryCostsOnlyItsOwnKey) {
     EXPECT_EQ(Slurp(p.damagedCopy()), text) << gong;
     ASSERT_TRUE(p.Flush());
     Prefs again;
-    EXPECT_TRUE(again.Open(d.path)) << gong;
+    EXPECT_TRUE(again.Open(d.path())) << gong;
     EXPECT_EQ(again.GetInt("story"), 1) << gong;
     fs::remove(p.damagedCopy());
   }
   // The edges of each type are values like any other.
-  WriteFile(d.path + "/prefs.json",
+  WriteFile(d.path() + "/prefs.json",
             PrefsFile(Entry("f", "3.4e38")) + "\n");  // just under the largest float
   Prefs edge;
-  EXPECT_TRUE(edge.Open(d.path));
+  EXPECT_TRUE(edge.Open(d.path()));
   EXPECT_EQ(edge.GetFloat("gong"), 3.4e38f);
 }
 
@@ -182,7 +176,7 @@ TEST(Prefs, AValueThatIsNotFiniteNeverEntersTheStore) {
   TempDir d;
   {
     Prefs p;
-    p.Open(d.path);
+    p.Open(d.path());
     p.SetFloat("gong", 3.f);
     p.SetFloat("gong", std::numeric_limits<float>::infinity());
     p.SetFloat("story", std::numeric_limits<float>::quiet_NaN());
@@ -192,7 +186,7 @@ TEST(Prefs, AValueThatIsNotFiniteNeverEntersTheStore) {
     EXPECT_FALSE(p.HasKey("story"));
   }
   Prefs p;
-  EXPECT_TRUE(p.Open(d.path));  // before: saved as null, and the whole file set aside
+  EXPECT_TRUE(p.Open(d.path()));  // before: saved as null, and the whole file set aside
   EXPECT_EQ(p.GetFloat("gong"), 3.f);
   EXPECT_TRUE(p.damagedCopy().empty());
 }
@@ -215,10 +209,10 @@ TEST(Prefs, AFileThatCannotBeReadIsNeverOverwritten) {
   };
   for (const auto& c : cases) {
     TempDir d;
-    const std::string file = d.path + "/prefs.json";
+    const std::string file = d.path() + "/prefs.json";
     c.make(file);
     Prefs p;
-    EXPECT_FALSE(p.Open(d.path)) << c.what;
+    EXPECT_FALSE(p.Open(d.path())) << c.what;
     EXPECT_FALSE(p.saving()) << c.what;
     p.SetFloat("gong", 2.f);
     EXPECT_FALSE(p.Flush()) << c.what;
@@ -232,9 +226,9 @@ TEST(Prefs, DamagedCopiesWithinOneSecondKeepSeparateNames) {
   TempDir d;
   std::vector<std::string> copies;
   for (const char* junk : {"first junk", "second junk", "third junk"}) {
-    WriteFile(d.path + "/prefs.json", junk);
+    WriteFile(d.path() + "/prefs.json", junk);
     Prefs p;
-    p.Open(d.path);
+    p.Open(d.path());
     ASSERT_FALSE(p.damagedCopy().empty());
     copies.push_back(p.damagedCopy());
   }
@@ -260,13 +254,13 @@ int AsUnprivileged(const std::string& dir, int (*body)(const std::string&)) {
 
 TEST(Prefs, PermissionDeniedLeavesTheFileAndSaysWhatFailed) {
   TempDir d;
-  const std::string file = d.path + "/prefs.json";
+  const std::string file = d.path() + "/prefs.json";
   using P = fs::perms;
   // Unreadable: never saved over.
   WriteFile(file, PrefsFile(Entry("f", "4")));
-  fs::permissions(d.path, P::all);
+  fs::permissions(d.path(), P::all);
   fs::permissions(file, P::owner_write);
-  EXPECT_EQ(AsUnprivileged(d.path,
+  EXPECT_EQ(AsUnprivileged(d.path(),
                            [](const std::string& dir) {
                              Prefs p;
                              const bool opened = p.Open(dir);
@@ -281,8 +275,8 @@ TEST(Prefs, PermissionDeniedLeavesTheFileAndSaysWhatFailed) {
   // of "kept aside", and the file stays as it is.
   WriteFile(file, "junk");
   fs::permissions(file, P::all);
-  fs::permissions(d.path, P::owner_all | P::others_read | P::others_exec);
-  EXPECT_EQ(AsUnprivileged(d.path,
+  fs::permissions(d.path(), P::owner_all | P::others_read | P::others_exec);
+  EXPECT_EQ(AsUnprivileged(d.path(),
                            [](const std::string& dir) {
                              auto log = std::make_shared<eng::MemorySink>();
                              eng::GetLog().AddSink(log);

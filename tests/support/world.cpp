@@ -9,24 +9,20 @@
 namespace testing_support {
 
 TestWorld::TestWorld() {
-  char tmpl[] = "/tmp/barong-test-XXXXXX";
-  char* dir = mkdtemp(tmpl);
-  prefsDir_ = dir ? dir : "/tmp";
+  prefsDir_ = std::make_unique<TempDir>("barong-test");
   log_ = std::make_shared<eng::MemorySink>();
   savedLevel_ = eng::GetLog().level();
   eng::GetLog().SetLevel(eng::LogLevel::Debug);
   eng::GetLog().AddSink(log_);
   game::RestoreProcessStatics();
   engine_ = std::make_unique<eng::Engine>();
-  engine_->prefs.Open(prefsDir_);
+  engine_->prefs.Open(prefsDir_->path());
 }
 
 TestWorld::~TestWorld() {
   engine_.reset();
   eng::GetLog().RemoveSink(log_);
   eng::GetLog().SetLevel(savedLevel_);
-  std::error_code ec;
-  std::filesystem::remove_all(prefsDir_, ec);
 }
 
 void TestWorld::Step(int frames, float dt) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "tests/support/temp_dir.h"
 
 namespace testing_support {
 
@@ -14,13 +15,13 @@ class TestWorld {
   ~TestWorld();
   eng::Engine& engine() { return *engine_; }
   eng::MemorySink& log() { return *log_; }
-  const std::string& prefsDir() const { return prefsDir_; }
+  const std::string& prefsDir() const { return prefsDir_->path(); }
 
   void Step(int frames = 1, float dt = 1.f / 60.f);
   void StepSeconds(float seconds, float dt = 1.f / 60.f);
 
  private:
-  std::string prefsDir_;
+  std::unique_ptr<TempDir> prefsDir_;
   std::shared_ptr<eng::MemorySink> log_;
   std::unique_ptr<eng::Engine> engine_;
   eng::LogLevel savedLevel_;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "content/legacy/workshop.h"
+#include "tests/support/temp_dir.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -37,12 +38,6 @@ std::string Slurp(const fs::path& p) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
-}
-
-fs::path TempDir() {
-  char tmpl[] = "/tmp/barong-window-test-XXXXXX";
-  const char* d = mkdtemp(tmpl);
-  return d ? fs::path(d) : fs::temp_directory_path();
 }
 
 // Runs barong with the arguments; `env` prefixes the command (e.g. "env -u DISPLAY").
@@ -167,12 +162,11 @@ class WindowTest : public ::testing::Test {
   void SetUp() override {
     std::string why;
     ASSERT_TRUE(Display::Ensure(why)) << why;
-    dir_ = TempDir();
+    temp_ = std::make_unique<testing_support::TempDir>("barong-window-test");
+    dir_ = temp_->path();
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void TearDown() override { temp_.reset(); }
+  std::unique_ptr<testing_support::TempDir> temp_;
   fs::path dir_;
 };
 

@@ -11,6 +11,7 @@
 #include "content/track_content.h"
 #include "game/track/people.h"
 #include "tests/game/track/track_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -164,9 +165,9 @@ TEST(TrackContentTest, PickupTemplates) {
 
 // The laid-out track as the simulator dumps it.
 TEST(TrackContentTest, SimulatorDumpShowsTheNormalLayout) {
-  char dir[] = "/tmp/barong-track-dump-XXXXXX";
-  ASSERT_TRUE(mkdtemp(dir));
-  std::string file = std::string(dir) + "/scene.json";
+  testing_support::TempDir temp("barong-track-dump");
+  const std::string& dir = temp.path();
+  std::string file = temp.File("scene.json");
   std::string cmd = std::string(BARONG_SIM_PATH) +
                     " --scene 3 --pref tutorial=6 --frames 1 --prefs-dir " + dir +
                     " --dump-scene " + file + " > /dev/null";
@@ -193,7 +194,6 @@ TEST(TrackContentTest, SimulatorDumpShowsTheNormalLayout) {
   for (int i = 0; i < 5; ++i) expected.push_back(18.f * i);
   for (int i = 0; i < 7; ++i) expected.push_back(90 + 18.f * i);
   EXPECT_EQ(zs, expected);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
