@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libstb-dev libcli11-dev
   libsdl2-dev libgles-dev libegl-dev libgl-dev libgl1-mesa-dri mesa-utils
   libfontconfig-dev fonts-dejavu-core
-  xvfb xauth xdotool
+  xvfb xauth xdotool clang-format
   emscripten chromium nodejs
 )
 # The browser build's tools come from npm (scripts/web.sh); some nodejs builds bring npm.

@@ -105,7 +105,7 @@ class Slider : public Component {
   float value() const { return value_; }
   void set_minValue(float v);
   void set_maxValue(float v);
-  void set_value(float v);   // clamped to the range; listeners hear a change
+  void set_value(float v);  // clamped to the range; listeners hear a change
   // Clamped as set_value, heard by nobody: a panel showing what is saved.
   void SetValueWithoutNotify(float v);
   bool interactable = true;  // the player may drag it

@@ -358,12 +358,24 @@ TEST(Transform, KeptWorldPlacementFollowsEveryMoveAbove) {
   leaf->SetLocalPosition({0.5f, 0, 2});
   leaf->SetLocalRotation(Quat::Euler(0, 20, 0));
   const std::pair<const char*, std::function<void()>> moves[] = {
-      {"top shifted", [&] { top->SetLocalPosition({1, 2, 3}); }},
+      {"top shifted",
+       [&] {
+         top->SetLocalPosition({1, 2, 3});
+       }},
       {"top turned", [&] { top->SetLocalRotation(Quat::Euler(10, 45, 0)); }},
-      {"top resized", [&] { top->SetLocalScale({2, 1, 0.5f}); }},
-      {"mid placed in the world", [&] { mid->SetPosition({-3, 0, 7}); }},
+      {"top resized",
+       [&] {
+         top->SetLocalScale({2, 1, 0.5f});
+       }},
+      {"mid placed in the world",
+       [&] {
+         mid->SetPosition({-3, 0, 7});
+       }},
       {"mid turned in the world", [&] { mid->SetRotation(Quat::Euler(0, -30, 5)); }},
-      {"mid translated", [&] { mid->Translate({0, 0, 1}); }},
+      {"mid translated",
+       [&] {
+         mid->Translate({0, 0, 1});
+       }},
       {"mid moved to another parent", [&] { mid->SetParent(other, false); }},
       {"mid moved keeping its place", [&] { mid->SetParent(top, true); }},
       {"leaf itself turned", [&] { leaf->SetLocalRotation(Quat::Euler(5, 0, 0)); }},

@@ -57,12 +57,12 @@ TEST_F(Arena, GestureStepsCompleteOnlyWithTheMoveAndFarEnough) {
     Dir input;
     bool completes;
   } cases[] = {
-      {0, -34.8f, Pos::Left, Dir::Null, false},   // -34.97: not yet at -35
-      {0, -34.9f, Pos::Left, Dir::Null, true},    // -35.07
-      {0, -40.f, Pos::Right, Dir::Null, false},
-      {1, -58.f, Pos::Left, Dir::Null, false}, {1, -58.f, Pos::Right, Dir::Null, true},
-      {2, -60.f, Pos::Right, Dir::Up, false},     {2, -66.9f, Pos::Right, Dir::Up, true},
-      {2, -70.f, Pos::Right, Dir::Down, false},   {3, -79.9f, Pos::Right, Dir::Down, true},
+      {0, -34.8f, Pos::Left, Dir::Null, false},  // -34.97: not yet at -35
+      {0, -34.9f, Pos::Left, Dir::Null, true},   // -35.07
+      {0, -40.f, Pos::Right, Dir::Null, false}, {1, -58.f, Pos::Left, Dir::Null, false},
+      {1, -58.f, Pos::Right, Dir::Null, true},  {2, -60.f, Pos::Right, Dir::Up, false},
+      {2, -66.9f, Pos::Right, Dir::Up, true},   {2, -70.f, Pos::Right, Dir::Down, false},
+      {3, -79.9f, Pos::Right, Dir::Down, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "step " << c.step << " from z " << c.fromZ);
