@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -48,6 +49,7 @@ TEST(BossE2E, JumpsWithinReachWinTheFightOneHitPerCharge) {
 
   bool sawHelp = false, sawBoss = false, sawHelp2 = false, home = true;
   int health = 5, lastLine = -1;
+  std::set<int> closing;  // lines he speaks once fallen
   for (const json& row : r.trace) {
     SCOPED_TRACE(testing::Message() << "t " << row["t"]);
     sawHelp = sawHelp || HasPanel(row, "infoBantuanPanel");
@@ -60,6 +62,10 @@ TEST(BossE2E, JumpsWithinReachWinTheFightOneHitPerCharge) {
       EXPECT_GE(line, lastLine) << "the conversation only moves on";
       lastLine = line;
       if (line == 4) sawHelp2 = sawHelp2 || HasPanel(row, "infoBantuan2Panel");
+      if (row["celulukHealth"] == 0 && HasPanel(row, "infoCelulukPanel")) closing.insert(line);
+      if (line >= 5 && row["state"] == "Play") {
+        EXPECT_TRUE(HasPanel(row, "celulukHealthBarPanel")) << "his health shows in the fight";
+      }
       const double z = row["bossZ"];
       if (z >= 17.0) home = true;
       const int h = row["celulukHealth"];
@@ -76,7 +82,8 @@ TEST(BossE2E, JumpsWithinReachWinTheFightOneHitPerCharge) {
   EXPECT_TRUE(sawBoss);
   EXPECT_TRUE(sawHelp2);
   EXPECT_EQ(health, 0);
-  EXPECT_EQ(lastLine, 8) << "all three closing lines were read";
+  EXPECT_EQ(closing, (std::set<int>{5, 6, 7})) << "his last words, then the win";
+  EXPECT_EQ(lastLine, 8);
 
   const json& end = r.trace.back();
   EXPECT_EQ(end["state"], "Pause");
