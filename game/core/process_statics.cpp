@@ -33,6 +33,7 @@ void RestoreProcessStatics() {
   // player/
   CameraFollow::instace = {};
   PlayerMove::instace = {};
+  // scenes/: none; a load in progress and the volumes read live on their components.
   // track/
   Coin::coinPool.reset();
   Tiles_Move::get = {};
