@@ -1,3 +1,5 @@
+// The ad network front: one configuration and start-up for the process, rewarded ads
+// whose callbacks reach the game through the main-thread queue.
 #include "engine/ads/ads.h"
 
 #include <stdexcept>

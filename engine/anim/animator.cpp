@@ -1,3 +1,5 @@
+// The animator: controllers compiled once per asset, parameters, states and their
+// transitions, clips sampled onto the bound objects each frame.
 #include "engine/anim/animator.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Clips: curves sampled at a time, events, and the playback that binds a clip to the
+// objects it poses, keeps their rest values and blends onto them.
 #include "engine/anim/clip.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The mixer: groups with decibel parameters, the voices that play clips through them,
+// and the buffer the audio device pulls.
 #include <algorithm>
 #include <cmath>
 

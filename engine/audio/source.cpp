@@ -1,3 +1,4 @@
+// The audio source component: plays its clip, or one-shots, through the mixer.
 #include "engine/audio/audio.h"
 
 namespace eng {

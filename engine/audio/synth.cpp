@@ -1,3 +1,4 @@
+// Tones rendered from partials and envelopes into PCM clips.
 #include "engine/audio/synth.h"
 
 #include <algorithm>

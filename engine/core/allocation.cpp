@@ -25,9 +25,9 @@ Object& Engine::CreateObject(const std::string& name, bool prototype) {
 
 Id Engine::AllocComponent(std::unique_ptr<Component> c) {
   Component& added = *c;
-  Object* owner = LookupObject(c->owner_);
+  const bool prototype = c->ownerPtr_->prototype_;  // attached before it is stored
   Id id = added.id_ = comps_.Add(std::move(c));
-  if (owner && !owner->prototype_) order_.push_back(id);
+  if (!prototype) order_.push_back(id);
   return id;
 }
 

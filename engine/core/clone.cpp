@@ -28,9 +28,8 @@ ObjectRef Engine::CloneTree(const Object& src, ObjectRef parent) {
     if (!c) continue;
     auto copy = c->Clone();
     copy->owner_ = newId;
-    copy->ownerPtr_ = LookupObject(newId);
-    Id nid = AllocComponent(std::move(copy));
-    LookupObject(newId)->components_.push_back(nid);
+    copy->ownerPtr_ = &o;
+    o.components_.push_back(AllocComponent(std::move(copy)));
   }
   std::vector<Id> kids = src.children_;
   for (Id ch : kids)

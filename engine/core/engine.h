@@ -175,7 +175,6 @@ class Engine {
   Object& CreateObject(const std::string& name, bool prototype);
   Id AllocComponent(std::unique_ptr<Component> c);
   void FreeObject(Object& o);
-  void Awaken(Object& o);  // Awake / OnEnable for a subtree that became live
   void AwakenComponent(Component& c);
   void CallDisable(Object& o);
   void CollectSubtree(const Object& o, std::vector<Object*>& out) const;

@@ -1,3 +1,4 @@
+// Input events queued by the platform or a script, applied at the start of a frame.
 #include "engine/core/input.h"
 
 namespace eng {

@@ -1,3 +1,4 @@
+// The log and its sinks: standard error, a file, memory for tests.
 #include "engine/core/log.h"
 
 #include <algorithm>

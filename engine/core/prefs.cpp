@@ -1,3 +1,5 @@
+// The preference store on disk: one JSON file, read entry by entry so damage costs
+// only what is damaged, and written whole through a temporary file.
 #include "engine/core/prefs.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The run's seeded generator and its ranges.
 #include "engine/core/random.h"
 
 namespace eng {

@@ -1,3 +1,4 @@
+// Outside text made safe to log or show.
 #include "engine/core/text.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Boxes and capsules in world space: overlap, push-out and depth along an axis.
 #include "engine/physics/geometry.h"
 
 #include <algorithm>

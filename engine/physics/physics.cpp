@@ -1,3 +1,5 @@
+// The physics service: volumes gathered each step, trigger contacts found and
+// delivered, overlap queries, and the character controller's move.
 #include "engine/physics/physics.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The particle system's play state and the main camera.
 #include "engine/render/render.h"
 
 namespace eng {

@@ -1,3 +1,4 @@
+// The set-up helpers that make interface objects, one call each.
 #include "engine/ui/build.h"
 
 #include <algorithm>

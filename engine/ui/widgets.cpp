@@ -1,3 +1,5 @@
+// Widgets: canvas scaling and layout, sliders and buttons, and routing pointer
+// input to what it lands on.
 #include "engine/ui/widgets.h"
 
 #include <algorithm>
