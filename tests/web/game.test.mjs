@@ -131,6 +131,44 @@ describe('the game in Chromium', { skip: why || false }, () => {
       assert.ok(s.immune, 'under the shield the reward gives');
     }));
 
+  test('a hidden page stops its frames; a lost WebGL context comes back drawn', () =>
+    withGame('?mute', async (page) => {
+      await playButton(page);
+      const setHidden = (hidden) =>
+        page.evaluate((h) => {
+          Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+          Object.defineProperty(document, 'visibilityState', {
+            value: h ? 'hidden' : 'visible',
+            configurable: true,
+          });
+          document.dispatchEvent(new Event('visibilitychange'));
+        }, hidden);
+      await setHidden(true);
+      await page.waitForTimeout(200);
+      const hidden = await status(page);
+      await page.waitForTimeout(500);
+      assert.equal((await status(page)).frame, hidden.frame, 'no frames while hidden');
+      await setHidden(false);
+      const back = await until(page, (s) => s.frame > hidden.frame + 5, 'frames again');
+      assert.ok(back.t - hidden.t < 0.5, `the time away is not game time: ${back.t - hidden.t}`);
+
+      // Phones take the GL context of a page in the background, and give it back empty.
+      await page.evaluate(() => {
+        const gl = document.getElementById('canvas').getContext('webgl2');
+        window.loseContext = gl.getExtension('WEBGL_lose_context');
+        window.loseContext.loseContext();
+      });
+      await page.waitForTimeout(100);
+      const lost = await status(page);
+      await page.waitForTimeout(300);
+      assert.equal((await status(page)).frame, lost.frame, 'no frames without a context');
+      await page.evaluate(() => window.loseContext.restoreContext());
+      const restored = await status(page);
+      await until(page, (s) => s.frame > restored.frame + 10, 'frames after the restore');
+      const fig = pictureFigures(decodePng(await page.screenshot()));
+      assert.ok(fig.colours > 40 && fig.topShare < 0.8, `drawn again: ${JSON.stringify(fig)}`);
+    }));
+
   test('a bad address says what is wrong on the page', async () => {
     const cases = [
       ['?scene=99', /scene 99 is not in the scene table/],
