@@ -42,15 +42,21 @@ describe('the game in Chromium', { skip: why || false }, () => {
     }
   };
 
-  test('loads without console errors and draws a portrait picture', () =>
+  // A screenshot of the page: portrait, and a picture rather than a blank.
+  const assertPicture = async (page, file) => {
+    const img = decodePng(await page.screenshot({ path: join(SHOTS, file) }));
+    assert.ok(img.height > img.width, `${file}: portrait, not ${img.width}x${img.height}`);
+    const fig = pictureFigures(img);
+    assert.ok(fig.colours > 40 && fig.topShare < 0.8, `${file}: not a blank: ${JSON.stringify(fig)}`);
+  };
+
+  test('loads without console errors and draws the splash and the main menu', () =>
     withGame('?check-gl', async (page) => {
       const first = await status(page);
+      if (first.scene === 0) await assertPicture(page, 'splash.png');
       await playButton(page);
       await page.waitForTimeout(500);
-      const img = decodePng(await page.screenshot({ path: join(SHOTS, 'first_screen.png') }));
-      assert.ok(img.height > img.width, `portrait: ${img.width}x${img.height}`);
-      const fig = pictureFigures(img);
-      assert.ok(fig.colours > 40 && fig.topShare < 0.8, `not a blank: ${JSON.stringify(fig)}`);
+      await assertPicture(page, 'menu.png');
       const s = await status(page);
       // The drawing buffer follows the page at the device's pixel ratio (2, under the cap).
       assert.deepEqual(s.canvas, [780, 1688]);
@@ -86,7 +92,7 @@ describe('the game in Chromium', { skip: why || false }, () => {
       assert.equal(s.lane, 'Left');
       await page.keyboard.press('KeyW');
       await until(page, (s) => s.heroY > 0.5, 'the hero in the air');
-      await page.screenshot({ path: join(SHOTS, 'run.png') });
+      await assertPicture(page, 'run.png');
       // What a phone does when another app comes to the front.
       await page.evaluate(() => window.dispatchEvent(new Event('blur')));
       s = await until(page, (s) => s.state === 'Pause', 'the run paused');
@@ -165,8 +171,7 @@ describe('the game in Chromium', { skip: why || false }, () => {
       await page.evaluate(() => window.loseContext.restoreContext());
       const restored = await status(page);
       await until(page, (s) => s.frame > restored.frame + 10, 'frames after the restore');
-      const fig = pictureFigures(decodePng(await page.screenshot()));
-      assert.ok(fig.colours > 40 && fig.topShare < 0.8, `drawn again: ${JSON.stringify(fig)}`);
+      await assertPicture(page, 'restored.png');
     }));
 
   test('a bad address says what is wrong on the page', async () => {

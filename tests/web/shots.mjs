@@ -1,5 +1,5 @@
-// Retakes the browser screenshots in docs/screenshots/: the first screen with a play
-// button (the main menu once there is one) and a run.
+// Retakes the browser screenshots in docs/screenshots/: the splash, the main menu and
+// a run.
 //   node tests/web/shots.mjs
 import { join } from 'node:path';
 import { openGame, start, until } from './harness.mjs';
@@ -22,6 +22,7 @@ try {
     console.log(`shots: ${file}`);
     await ctx.close();
   };
+  await shoot('?mute', async () => {}, 'web_splash.png');
   await shoot('?mute', async (page) => {
     await page.waitForFunction(() => window.barong.widget('BtnPlayGame'), null, { timeout: 30000 });
     await page.waitForTimeout(1500);
