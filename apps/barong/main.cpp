@@ -3,6 +3,7 @@
 // interface drawn over it.
 // SDL.h first: where SDL must own main (Android), it renames ours.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +36,12 @@ double Percentile(std::vector<double> v, double p) {
   const size_t i =
       std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
   return v[i];
+}
+
+// Heap allocations of the whole process so far, when the benchmark's counter is preloaded.
+using AllocCounter = unsigned long long (*)();
+AllocCounter FindAllocCounter() {
+  return reinterpret_cast<AllocCounter>(dlsym(RTLD_DEFAULT, "barong_malloc_calls"));
 }
 
 int Run(int argc, char** argv) {
@@ -96,10 +103,12 @@ int Run(int argc, char** argv) {
   loop.afterTick = [&](long long) { aids.Apply(); };
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  std::vector<double> frameMs, tickMs, swapMs;
+  std::vector<double> frameMs, tickMs, swapMs, allocs;
+  const AllocCounter allocCounter = opt.benchFrames > 0 ? FindAllocCounter() : nullptr;
   int rc = 0;
   while (true) {
     const auto begin = Clock::now();
+    const unsigned long long allocsBefore = allocCounter ? allocCounter() : 0;
     if (!opt.screenshot.empty() && loop.frame() + 1 == opt.atFrame)
       device->CaptureNext(opt.screenshot);
     const double real = std::chrono::duration<double>(begin - last).count();
@@ -116,6 +125,7 @@ int Run(int argc, char** argv) {
     tickMs.push_back(loop.lastTickMs());
     swapMs.push_back(device->lastSwapMs());
     frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    if (allocCounter) allocs.push_back(static_cast<double>(allocCounter() - allocsBefore));
     if (frame == opt.atFrame && device->captured()) {
       if (!*device->captured()) {
         app::PrintError(app::kWindow, "cannot write '" + opt.screenshot + "'");
@@ -139,10 +149,11 @@ int Run(int argc, char** argv) {
         "{\"frames\": %zu, \"width\": %d, \"height\": %d, \"medianMs\": %.2f, \"p95Ms\": %.2f, "
         "\"tickMedianMs\": %.2f, \"swapMedianMs\": %.2f, "
         "\"drawCalls\": %d, \"triangles\": %lld, \"instances\": %d, \"particles\": %d, "
-        "\"context\": \"%s\"}\n",
+        "\"driverAllocsPerFrame\": %.0f, \"context\": \"%s\"}\n",
         frameMs.size(), device->width(), device->height(), Percentile(frameMs, 0.5),
         Percentile(frameMs, 0.95), Percentile(tickMs, 0.5), Percentile(swapMs, 0.5), st.drawCalls(),
-        st.scene.triangles, st.scene.instances, st.scene.particles, device->contextName().c_str());
+        st.scene.triangles, st.scene.instances, st.scene.particles,
+        allocCounter ? Percentile(allocs, 0.5) : -1.0, device->contextName().c_str());
   }
   if (bo.checkGl) LOG_INFO("GL errors: ", device->glErrors(), " in ", frame, " frames");
   if (bo.checkGl && device->glErrors() > 0 && rc == 0) rc = 4;
