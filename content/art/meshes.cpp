@@ -506,7 +506,7 @@ eng::MeshRef Penjor() {
           kJanur);  // the little offering shrine at its foot
   b.Box({0, 0.55f, 0}, {0.35f, 0.3f, 0.3f}, kWood);
   b.Taper({0, 0.78f, 0}, {0.5f, 0.16f, 0.45f}, 0.5f, 0.5f, kThatch);
-  const int n = 10;
+  const int n = BuildingCoarse() ? 5 : 10;
   auto at = [](float t) {  // straight up, then arching over
     const float bend = t * t * t;
     return Vec3{bend * 1.7f, 5.6f * t - bend * 0.9f, 0};
@@ -516,7 +516,7 @@ eng::MeshRef Penjor() {
     const Vec3 p0 = at(t0), p1 = at(t1);
     b.Frustum(p0, p1, 0.09f - 0.06f * t0, 0.09f - 0.06f * t1, 5,
               i % 3 == 2 ? Shade(kBamboo, 0.8f) : kBamboo, i == n - 1);
-    if (i >= 2) {
+    if (i >= n / 5) {
       // Janur fringe hanging from the pole, longer towards the tip.
       for (float s : {-1.f, 1.f})
         b.Frustum(p1, p1 + Vec3{0.04f, -0.35f - 0.3f * t1, s * 0.08f}, 0.05f, 0.f, 3, kJanur,
@@ -655,6 +655,29 @@ const std::vector<RigPart>& VillagerRig() {
   return rig;
 }
 
+namespace {
+
+// Props that repeat down the street are drawn far off by the hundred: from this far on,
+// in the fog, a coarser copy looks the same.
+constexpr float kCoarseFrom = 40.f;
+
+eng::MeshRef WithCoarse(const std::function<eng::MeshRef()>& make) {
+  eng::MeshRef full = make();
+  eng::MeshRef coarse;
+  {
+    CoarseScope scope;
+    coarse = make();
+  }
+  // Not worth a second mesh when it saves little.
+  if (coarse->indices.empty() || coarse->indices.size() * 5 > full->indices.size() * 4) return full;
+  auto m = std::make_shared<eng::Mesh>(*full);
+  m->coarse = std::move(coarse);
+  m->coarseFrom = kCoarseFrom;
+  return m;
+}
+
+}  // namespace
+
 eng::MeshRef GetMesh(const std::string& name) {
   static std::mutex mu;
   static std::map<std::string, eng::MeshRef> cache;
@@ -663,7 +686,7 @@ eng::MeshRef GetMesh(const std::string& name) {
   if (!slot) {
     auto it = Makers().find(name);
     if (it != Makers().end()) {
-      slot = it->second();
+      slot = WithCoarse(it->second);
     } else {
       LOG_WARN("no mesh named '", name, "': drawn as a cube (add it to content/art/meshes.cpp)");
       slot = Cube(name);

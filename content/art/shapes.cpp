@@ -1,5 +1,6 @@
 #include "content/art/shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -14,6 +15,26 @@ float Jitter(int i, int salt) {
   h *= 0x2C1B3C6Du;
   h ^= h >> 12;
   return static_cast<float>(h & 0xFFFF) / 65535.f;
+}
+
+namespace {
+
+thread_local bool coarse = false;
+
+// Smaller than this, a feature spans about a pixel where the coarse meshes are drawn.
+constexpr float kTiny = 0.07f;
+
+int Fewer(int n, int keep) { return coarse && n > keep ? std::max(3, (n + 1) / 2) : n; }
+
+}  // namespace
+
+CoarseScope::CoarseScope() : was_(coarse) { coarse = true; }
+CoarseScope::~CoarseScope() { coarse = was_; }
+bool BuildingCoarse() { return coarse; }
+
+bool MeshBuilder::TooSmall(Vec3 extent) const {
+  const Vec3 e = eng::Scale(xf.scale, extent);
+  return coarse && std::max({std::fabs(e.x), std::fabs(e.y), std::fabs(e.z)}) < kTiny;
 }
 
 void MeshBuilder::Tri(Vec3 a, Vec3 b, Vec3 c, eng::Color col, Vec3 outward) {
@@ -45,6 +66,7 @@ void MeshBuilder::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, eng::Color col, Vec3 outw
 void MeshBuilder::Box(Vec3 c, Vec3 s, eng::Color col) { Taper(c, s, 1.f, 1.f, col); }
 
 void MeshBuilder::Taper(Vec3 c, Vec3 s, float tx, float tz, eng::Color col) {
+  if (TooSmall(s)) return;
   const Vec3 h = s * 0.5f;
   auto P = [&](float x, float y, float z) {
     const float kx = y > 0 ? tx : 1.f, kz = y > 0 ? tz : 1.f;
@@ -67,6 +89,9 @@ void MeshBuilder::Frustum(Vec3 from, Vec3 to, float r0, float r1, int seg, eng::
                           bool caps) {
   const Vec3 axis = (to - from).Normalized();
   if (axis.SqrLength() == 0 || seg < 3) return;
+  const float r = std::max(r0, r1) * 2.f;
+  if (TooSmall(eng::Vec3{r, r, r}) && TooSmall(to - from)) return;
+  seg = Fewer(seg, 4);
   const Vec3 helper = std::fabs(axis.y) < 0.9f ? Vec3::Up() : Vec3::Right();
   const Vec3 u = eng::Cross(helper, axis).Normalized();
   const Vec3 v = eng::Cross(axis, u);
@@ -87,6 +112,9 @@ void MeshBuilder::Frustum(Vec3 from, Vec3 to, float r0, float r1, int seg, eng::
 }
 
 void MeshBuilder::Ellipsoid(Vec3 c, Vec3 r, int rings, int seg, eng::Color col) {
+  if (TooSmall(r * 2.f)) return;
+  rings = Fewer(rings, 3);
+  seg = Fewer(seg, 4);
   auto P = [&](int ring, int s) {
     const float th = 3.14159265f * static_cast<float>(ring) / static_cast<float>(rings);
     const float ph = 6.2831853f * static_cast<float>(s) / static_cast<float>(seg);

@@ -34,6 +34,22 @@ inline Xf AtRot(eng::Vec3 p, float xDeg, float yDeg, float zDeg) {
   return {p, eng::Quat::Euler(xDeg, yDeg, zDeg), eng::Vec3::One()};
 }
 
+// While one lives, builders on this thread make the far-away version of what they are
+// asked for: round things with about half the sides, details too small to see from afar
+// left out.
+class CoarseScope {
+ public:
+  CoarseScope();
+  ~CoarseScope();
+  CoarseScope(const CoarseScope&) = delete;
+  CoarseScope& operator=(const CoarseScope&) = delete;
+
+ private:
+  bool was_;
+};
+
+bool BuildingCoarse();
+
 class MeshBuilder {
  public:
   Xf xf;  // applied to everything added
@@ -65,6 +81,7 @@ class MeshBuilder {
   eng::MeshRef Build(const std::string& name);
 
  private:
+  bool TooSmall(eng::Vec3 extent) const;  // in local units, under the current transform
   eng::Mesh mesh_;
 };
 

@@ -16,6 +16,9 @@ struct Mesh {
   std::vector<Vec3> normals;
   std::vector<Color> colors;  // per vertex, multiplied by the material colour
   std::vector<uint32_t> indices;
+  // Drawn instead from `coarseFrom` on, where the fog and the distance hide what it lacks.
+  std::shared_ptr<const Mesh> coarse;
+  float coarseFrom = 0;
 };
 using MeshRef = std::shared_ptr<const Mesh>;
 

@@ -53,23 +53,22 @@ out vec4 oColor;
 void main() { oColor = vec4(mix(vColor.rgb, uFogColor, vFog), vColor.a); }
 )";
 
+// Particles come as one streamed triangle list, already turned to face the camera: an
+// instanced quad apiece cost the driver an allocation per instance.
 const char* kParticleVs = R"(
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 iPosSize;
-layout(location = 2) in vec4 iColor;
-layout(location = 3) in float iShape;
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aShape;
 uniform mat4 uViewProj;
-uniform vec3 uRight;
-uniform vec3 uUp;
 out vec2 vUv;
 out vec4 vColor;
 out float vShape;
 void main() {
-  vec3 wp = iPosSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPosSize.w;
   vUv = aCorner;
-  vColor = iColor;
-  vShape = iShape;
-  gl_Position = uViewProj * vec4(wp, 1.0);
+  vColor = aColor;
+  vShape = aShape;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
@@ -120,6 +119,10 @@ void main() { oColor = vec4(vColor, 1.0); }
 )";
 
 constexpr int kSkyCols = 4, kSkyRows = 48;
+// Position, corner, colour, shape.
+constexpr int kParticleVertexFloats = 10;
+// Reaches past every effect's particles from its origin, for culling the effect whole.
+constexpr float kEffectRadius = 3.f;
 
 // The engine works world transforms out once a frame; the renderer only reads them.
 WorldXf Placed(const eng::Object& o) {
@@ -149,7 +152,42 @@ void Walk(const eng::Engine& e, const eng::Object& o, const WorldXf& xf, SceneVi
   }
 }
 
+// Where the fog (d * (2 - d) over its range) leaves an object less than half a level of
+// colour from the haze behind it: (1 - d)^2 < 0.5 / 255.
+float FogHidden() {
+  const float d = 1.f - std::sqrt(0.5f / 255.f);
+  return kFogStart + d * (kFogEnd - kFogStart);
+}
+
+// Below this many pixels across, an object is not drawn: it would flicker, not show.
+constexpr float kMinPixels = 1.5f;
+
 }  // namespace
+
+Frustum::Frustum(const Mat4& viewProj, eng::Vec3 e, float hidden, float tanHalfFov, int height)
+    : eye(e), fogHidden(hidden), pixelsPerUnit(static_cast<float>(height) * 0.5f / tanHalfFov) {
+  // The planes from the matrix rows.
+  for (int i = 0; i < 6; ++i) {
+    const int row = i / 2;
+    const float sign = (i % 2) ? -1.f : 1.f;
+    float len = 0;
+    for (int k = 0; k < 4; ++k) {
+      planes[i][k] = viewProj.at(3, k) + sign * viewProj.at(row, k);
+      if (k < 3) len += planes[i][k] * planes[i][k];
+    }
+    len = std::sqrt(len);
+    for (float& v : planes[i]) v /= (len > 0 ? len : 1.f);
+  }
+}
+
+bool Frustum::Sees(eng::Vec3 c, float radius) const {
+  const float dist = (c - eye).Length();
+  if (dist - radius > fogHidden) return false;
+  if (dist > radius && 2.f * radius * pixelsPerUnit < kMinPixels * dist) return false;
+  for (const auto& pl : planes)
+    if (pl[0] * c.x + pl[1] * c.y + pl[2] * c.z + pl[3] < -radius) return false;
+  return true;
+}
 
 void CollectScene(const eng::Engine& e, SceneView& out) {
   out.renderers.clear();
@@ -173,7 +211,6 @@ SceneRenderer::~SceneRenderer() {
   }
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
   if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
-  if (particleQuad_) glDeleteBuffers(1, &particleQuad_);
   if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
   if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
@@ -192,8 +229,6 @@ bool SceneRenderer::Init() {
   uFog_ = glGetUniformLocation(meshProgram_, "uFog");
   uFogColor_ = glGetUniformLocation(meshProgram_, "uFogColor");
   pViewProj_ = glGetUniformLocation(particleProgram_, "uViewProj");
-  pRight_ = glGetUniformLocation(particleProgram_, "uRight");
-  pUp_ = glGetUniformLocation(particleProgram_, "uUp");
   sRight_ = glGetUniformLocation(skyProgram_, "uRight");
   sUp_ = glGetUniformLocation(skyProgram_, "uUp");
   sFwd_ = glGetUniformLocation(skyProgram_, "uFwd");
@@ -202,26 +237,15 @@ bool SceneRenderer::Init() {
 
   glGenVertexArrays(1, &particleVao_);
   glBindVertexArray(particleVao_);
-  const float quad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
-  glGenBuffers(1, &particleQuad_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
   glGenBuffers(1, &particleVbo_);
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-  const GLsizei stride = 9 * sizeof(float);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glVertexAttribDivisor(1, 1);
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(4 * sizeof(float)));
-  glVertexAttribDivisor(2, 1);
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(8 * sizeof(float)));
-  glVertexAttribDivisor(3, 1);
+  const GLsizei stride = kParticleVertexFloats * sizeof(float);
+  const int sizes[4] = {3, 2, 4, 1};
+  for (int a = 0, at = 0; a < 4; at += sizes[a++]) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(at * sizeof(float)));
+  }
   glBindVertexArray(0);
 
   std::vector<float> grid;
@@ -310,16 +334,21 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const eng::MeshRef& mesh) {
   return &meshes_.emplace(mesh.get(), std::move(g)).first->second;
 }
 
-void SceneRenderer::DrawBatches(std::unordered_map<const eng::Mesh*, Batch>& batches,
+void SceneRenderer::DrawBatches(std::unordered_map<const eng::Mesh*, Batch>& batches, Order order,
                                 DrawStats& stats) {
-  // Near things first, batches and the instances inside them, so the depth test turns
-  // away most of what lies behind before it is shaded.
+  // Opaque things near first, batches and the instances inside them, so the depth test
+  // turns away most of what lies behind before it is shaded; translucent ones far first,
+  // so each blends over what is behind it.
+  const bool far = order == Order::FarFirst;
   drawOrder_.clear();
   size_t total = 0;
   for (auto& [k, b] : batches) {
     if (b.order.empty()) continue;
-    std::sort(b.order.begin(), b.order.end());
-    b.nearest = b.order.front().first;
+    if (far)
+      std::sort(b.order.begin(), b.order.end(), std::greater<>());
+    else
+      std::sort(b.order.begin(), b.order.end());
+    b.first = b.order.front().first;
     b.sorted.clear();
     for (const auto& [d, i] : b.order)
       b.sorted.insert(b.sorted.end(), b.data.begin() + i * 16, b.data.begin() + (i + 1) * 16);
@@ -327,8 +356,9 @@ void SceneRenderer::DrawBatches(std::unordered_map<const eng::Mesh*, Batch>& bat
     drawOrder_.push_back(&b);
   }
   if (total == 0) return;
-  std::sort(drawOrder_.begin(), drawOrder_.end(),
-            [](const Batch* a, const Batch* b) { return a->nearest < b->nearest; });
+  std::sort(drawOrder_.begin(), drawOrder_.end(), [far](const Batch* a, const Batch* b) {
+    return far ? a->first > b->first : a->first < b->first;
+  });
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   const size_t bytes = total * sizeof(float);
   if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
@@ -387,21 +417,8 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height, double ti
       b.data.clear();
       b.order.clear();
     }
-  // View-volume planes (left, right, bottom, top, near, far) from the matrix rows, and a
-  // far limit where the fog has swallowed everything.
-  float planes[6][4];
-  for (int i = 0; i < 6; ++i) {
-    const int row = i / 2;
-    const float sign = (i % 2) ? -1.f : 1.f;
-    float len = 0;
-    for (int k = 0; k < 4; ++k) {
-      planes[i][k] = viewProj.at(3, k) + sign * viewProj.at(row, k);
-      if (k < 3) len += planes[i][k] * planes[i][k];
-    }
-    len = std::sqrt(len);
-    for (float& v : planes[i]) v /= (len > 0 ? len : 1.f);
-  }
-  const float farLimit = std::min(zf, kFogEnd);
+  const float tanHalf = std::tan(fov * eng::kDeg2Rad * 0.5f);
+  const Frustum frustum(viewProj, cam.pos, std::min(zf, FogHidden()), tanHalf, height);
   const float t = static_cast<float>(time);
   for (const auto& it : view.renderers) {
     const eng::Renderer& r = *it.renderer;
@@ -429,13 +446,14 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height, double ti
     const eng::Vec3 centre = xf.pos + xf.rot * eng::Scale(xf.scale, g->centre);
     const float radius =
         g->radius * std::max({std::fabs(xf.scale.x), std::fabs(xf.scale.y), std::fabs(xf.scale.z)});
+    if (!frustum.Sees(centre, radius)) continue;
     const float dist = (centre - cam.pos).Length();
-    if (dist - radius > farLimit) continue;
-    bool outside = false;
-    for (const auto& pl : planes)
-      if (pl[0] * centre.x + pl[1] * centre.y + pl[2] * centre.z + pl[3] < -radius) outside = true;
-    if (outside) continue;
-    Batch& b = (c.a < 0.999f ? blended_ : opaque_)[r.mesh.get()];
+    const eng::Mesh* drawn = r.mesh.get();
+    if (drawn->coarse && dist - radius > drawn->coarseFrom) {
+      drawn = drawn->coarse.get();
+      g = Upload(r.mesh->coarse);
+    }
+    Batch& b = (c.a < 0.999f ? blended_ : opaque_)[drawn];
     b.mesh = g;
     b.order.push_back({std::max(dist - radius, 0.f), static_cast<uint32_t>(b.data.size() / 16)});
     for (int row = 0; row < 3; ++row)
@@ -449,18 +467,17 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height, double ti
   glUniform3f(uLightDir_, kToSun.x, kToSun.y, kToSun.z);
   glUniform2f(uFog_, kFogStart, std::max(kFogEnd, kFogStart + 1.f));
   glUniform3f(uFogColor_, kHorizon.r, kHorizon.g, kHorizon.b);
-  DrawBatches(opaque_, stats);
+  DrawBatches(opaque_, Order::NearFirst, stats);
 
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  const float tanHalf = std::tan(fov * eng::kDeg2Rad * 0.5f);
   DrawSky(right, up, fwd, tanHalf, aspect);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(meshProgram_);
-  DrawBatches(blended_, stats);
-  DrawParticles(view, time, viewProj, right, up, stats);
+  DrawBatches(blended_, Order::FarFirst, stats);
+  DrawParticles(view, time, frustum, viewProj, right, up, stats);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
@@ -478,38 +495,52 @@ void SceneRenderer::DrawSky(eng::Vec3 r, eng::Vec3 u, eng::Vec3 f, float tanHalf
   glBindVertexArray(0);
 }
 
-void SceneRenderer::DrawParticles(const SceneView& view, double time, const Mat4& viewProj,
-                                  eng::Vec3 camRight, eng::Vec3 camUp, DrawStats& stats) {
+void SceneRenderer::DrawParticles(const SceneView& view, double time, const Frustum& frustum,
+                                  const Mat4& viewProj, eng::Vec3 camRight, eng::Vec3 camUp,
+                                  DrawStats& stats) {
   particleData_.clear();
-  std::unordered_map<uint64_t, double> seen;
+  seenEffects_.clear();
   for (const auto& fx : view.effects) {
     const eng::ParticleSystem& ps = *fx.system;
     if (!ps.effect || !ps.isPlaying()) continue;
     const uint64_t key = (static_cast<uint64_t>(ps.id().index) << 32) | ps.id().gen;
     auto it = effectStart_.find(key);
     const double start = it != effectStart_.end() ? it->second : time;
-    seen[key] = start;
+    seenEffects_[key] = start;
+    // Out of sight or lost in the fog: its clock still runs, nothing is drawn.
+    if (!frustum.Sees(fx.xf.pos + eng::Vec3{0, 1, 0}, kEffectRadius)) continue;
     EmitEffect(*ps.effect, fx.xf.pos, ps.startColor, static_cast<float>(time - start),
                static_cast<float>(time), particleData_);
   }
-  effectStart_.swap(seen);  // an effect that stopped starts afresh next time
+  effectStart_.swap(seenEffects_);  // an effect that stopped starts afresh next time
   if (particleData_.empty()) return;
-  const size_t bytes = particleData_.size() * sizeof(float);
+  const size_t n = particleData_.size() / 9;
+  particleVerts_.resize(n * 6 * kParticleVertexFloats);
+  float* v = particleVerts_.data();
+  static const float kCorners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+  for (size_t i = 0; i < n; ++i) {
+    const float* p = &particleData_[i * 9];
+    for (const auto& c : kCorners) {
+      const eng::Vec3 w = eng::Vec3{p[0], p[1], p[2]} + (camRight * c[0] + camUp * c[1]) * p[3];
+      const float vert[kParticleVertexFloats] = {w.x,  w.y,  w.z,  c[0], c[1],
+                                                 p[4], p[5], p[6], p[7], p[8]};
+      std::memcpy(v, vert, sizeof vert);
+      v += kParticleVertexFloats;
+    }
+  }
+  const size_t bytes = particleVerts_.size() * sizeof(float);
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
   if (bytes > particleCapacity_) particleCapacity_ = std::max(bytes, particleCapacity_ * 2);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_), nullptr,
                GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleData_.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleVerts_.data());
   glUseProgram(particleProgram_);
   glUniformMatrix4fv(pViewProj_, 1, GL_FALSE, viewProj.m);
-  glUniform3f(pRight_, camRight.x, camRight.y, camRight.z);
-  glUniform3f(pUp_, camUp.x, camUp.y, camUp.z);
   glBindVertexArray(particleVao_);
-  const GLsizei n = static_cast<GLsizei>(particleData_.size() / 9);
-  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, n);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(n * 6));
   glBindVertexArray(0);
   ++stats.drawCalls;
-  stats.particles = n;
+  stats.particles = static_cast<int>(n);
 }
 
 }  // namespace sdlgl

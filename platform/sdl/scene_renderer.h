@@ -39,6 +39,17 @@ struct SceneView {
 // Walks the active objects (scene first, then persistent ones).
 void CollectScene(const eng::Engine& e, SceneView& out);
 
+// What the camera can see: inside the view volume, nearer than where the fog hides
+// everything, and big enough on screen to cover a pixel.
+struct Frustum {
+  float planes[6][4];  // left, right, bottom, top, near, far; normals point inside
+  eng::Vec3 eye;
+  float fogHidden = 0;      // beyond it the fog leaves under half a level of colour
+  float pixelsPerUnit = 0;  // screen pixels a unit spans one unit in front of the eye
+  Frustum(const Mat4& viewProj, eng::Vec3 eye, float fogHidden, float tanHalfFov, int height);
+  bool Sees(eng::Vec3 centre, float radius) const;
+};
+
 struct DrawStats {
   int drawCalls = 0;
   int instances = 0;
@@ -68,30 +79,32 @@ class SceneRenderer {
   struct Batch {
     const GpuMesh* mesh = nullptr;
     std::vector<float> data;  // 16 floats an instance: three matrix rows and a colour
-    std::vector<std::pair<float, uint32_t>> order;  // distance, instance: near ones first
+    std::vector<std::pair<float, uint32_t>> order;  // distance, instance
     std::vector<float> sorted;
-    float nearest = 0;
+    float first = 0;  // distance of the instance drawn first
   };
   const GpuMesh* Upload(const eng::MeshRef& mesh);
-  void DrawBatches(std::unordered_map<const eng::Mesh*, Batch>& batches, DrawStats& stats);
-  void DrawParticles(const SceneView& view, double time, const Mat4& viewProj, eng::Vec3 camRight,
-                     eng::Vec3 camUp, DrawStats& stats);
+  enum class Order { NearFirst, FarFirst };
+  void DrawBatches(std::unordered_map<const eng::Mesh*, Batch>& batches, Order order,
+                   DrawStats& stats);
+  void DrawParticles(const SceneView& view, double time, const Frustum& frustum,
+                     const Mat4& viewProj, eng::Vec3 camRight, eng::Vec3 camUp, DrawStats& stats);
   void DrawSky(eng::Vec3 r, eng::Vec3 u, eng::Vec3 f, float tanHalf, float aspect);
 
   GLuint meshProgram_ = 0, particleProgram_ = 0, skyProgram_ = 0;
   GLint uViewProj_ = -1, uCamPos_ = -1, uFogColor_ = -1, uFog_ = -1, uLightDir_ = -1;
-  GLint pViewProj_ = -1, pRight_ = -1, pUp_ = -1;
+  GLint pViewProj_ = -1;
   GLint sRight_ = -1, sUp_ = -1, sFwd_ = -1;
   GLuint instanceVbo_ = 0;
   size_t instanceCapacity_ = 0;
-  GLuint particleVao_ = 0, particleQuad_ = 0, particleVbo_ = 0;
+  GLuint particleVao_ = 0, particleVbo_ = 0;
   size_t particleCapacity_ = 0;
   GLuint skyVao_ = 0, skyVbo_ = 0;
   std::unordered_map<const eng::Mesh*, GpuMesh> meshes_;
   std::unordered_map<const eng::Mesh*, Batch> opaque_, blended_;
-  std::vector<float> particleData_;
+  std::vector<float> particleData_, particleVerts_;
   // When each effect was seen to start, so a burst plays from its beginning.
-  std::unordered_map<uint64_t, double> effectStart_;
+  std::unordered_map<uint64_t, double> effectStart_, seenEffects_;
   std::vector<Batch*> drawOrder_;
 };
 
