@@ -5,3 +5,7 @@ cd "$(dirname "$0")/.."
 preset="${1:-default}"
 bash scripts/build.sh "$preset"
 ctest --preset "$preset" -j "$(nproc 2>/dev/null || echo 2)"
+# The browser build and its tests in headless Chromium, once, beside the optimised build.
+if [ "$preset" = default ]; then
+  bash scripts/web.sh test
+fi

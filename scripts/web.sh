@@ -53,7 +53,7 @@ case "${1:-build}" in
     fi
     build
     need_npm
-    node --test --test-concurrency=1 tests/web/
+    node --test tests/web/
     ;;
   bench)
     build

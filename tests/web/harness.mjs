@@ -3,11 +3,13 @@
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
 
-export const OUT = resolve(process.env.BARONG_WEB_OUT || join(import.meta.dirname, '../../build/web'));
+const HERE = fileURLToPath(new URL('.', import.meta.url));
+export const OUT = resolve(process.env.BARONG_WEB_OUT || join(HERE, '../../build/web'));
 
 // BARONG_CHROMIUM, else the chromium on PATH; null when there is none.
 export function findChromium() {

@@ -2,9 +2,10 @@
 // a run.
 //   node tests/web/shots.mjs
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { openGame, start, until } from './harness.mjs';
 
-const DOCS = join(import.meta.dirname, '../../docs/screenshots');
+const DOCS = fileURLToPath(new URL('../../docs/screenshots', import.meta.url));
 const env = await start();
 try {
   const phone = () =>
