@@ -9,6 +9,7 @@ PACKAGES=(
   libsdl2-dev libgles-dev libegl-dev libgl-dev libgl1-mesa-dri mesa-utils
   libfontconfig-dev fonts-dejavu-core
   xvfb xauth xdotool clang-format
+  clang-14 libclang-rt-14-dev
   emscripten chromium nodejs
 )
 # The browser build's tools come from npm (scripts/web.sh); some nodejs builds bring npm.
