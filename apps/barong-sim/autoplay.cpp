@@ -34,6 +34,8 @@ constexpr float kCrossFrom = 0.02f, kCrossTo = 0.29f;  // in the lane crossed on
 constexpr float kJumpOver = 0.95f;                     // what tops out below this is jumped
 constexpr float kSlideUnder = 0.6f;                    // what starts above this is slid under
 constexpr float kSlideLength = 0.8f;
+// Late, so the slide lasts past the bar; it starts on the frame it is asked for.
+constexpr float kSlideAt = 0.07f;
 constexpr float kJumpMargin = 0.08f;
 constexpr float kDodgeWithin = 1.3f;  // seconds: a wall this close is side-stepped
 constexpr float kMustLeave = 0.7f;    // unless something worth it comes first
@@ -195,10 +197,14 @@ void Autoplay::Steer(eng::Engine& e, long long frame) {
   const eng::Vec3 at = hero->object().position();
   const int lane = hero->positionStand == P::Left ? -1 : hero->positionStand == P::Right ? 1 : 0;
   const bool grounded = hero->characterController && hero->characterController->isGrounded();
-  bool sliding = false;
-  if (auto anim = hero->object().GetComponent<eng::Animator>())
-    sliding = anim->GetCurrentAnimatorStateInfo(0).IsName("Barong|Barong_Slide");
+  float slideLeft = 0;  // seconds the slide goes on
+  if (auto anim = hero->object().GetComponent<eng::Animator>()) {
+    const eng::AnimatorStateInfo st = anim->GetCurrentAnimatorStateInfo(0);
+    if (st.IsName("Barong|Barong_Slide"))
+      slideLeft = std::max(0.f, 1.f - st.normalizedTime) * kSlideLength;
+  }
   const float g = hero->gravity, v0 = hero->jumpValue, air = 2.f * v0 / g;
+  const float dt = e.time.deltaTime > 0 ? e.time.deltaTime : 1.f / 60.f;
   auto act = [&](eng::Key k, int wait) {
     Press(e, k, frame);
     nextActionFrame_ = frame + wait;
@@ -218,12 +224,19 @@ void Autoplay::Steer(eng::Engine& e, long long frame) {
     const Pass p = HowToPass(h);
     const float mid = 0.5f * (h.tIn + h.tOut);
     // As early as the jump still clears it, so the landing leaves time for the next.
-    if (p == Pass::Jump && grounded && mid <= 0.5f * air + 0.15f) {
-      auto y = [&](float t) { return v0 * t - 0.5f * g * t * t; };
-      if (y(h.tIn) > h.y1 + kJumpMargin && y(h.tOut) > h.y1 + kJumpMargin)
-        return act(eng::Key::W, 4);
-    }
-    if (p == Pass::Slide && !sliding && h.tIn <= 0.15f) return act(eng::Key::S, 4);
+    // Height after t seconds as the frames add it up: gravity is taken off before each
+    // step, so the hero is g t dt / 2 lower than the smooth arc.
+    auto clears = [&](float y0, float vy) {
+      auto y = [&](float t) { return y0 + vy * t - 0.5f * g * t * (t + dt); };
+      return y(h.tIn) > h.y1 + kJumpMargin && y(h.tOut) > h.y1 + kJumpMargin;
+    };
+    if (p == Pass::Jump && grounded && mid <= 0.5f * air + 0.15f && clears(0, v0))
+      return act(eng::Key::W, 2);
+    // Walls closer together than a jump is long: past one, drop at once and jump again.
+    if (p == Pass::Jump && !grounded && h.tIn > 0 && !clears(at.y, hero->verticalVelocity().y))
+      return act(eng::Key::S, 2);
+    if (p == Pass::Slide && h.tIn <= kSlideAt && slideLeft < h.tOut + 0.05f)
+      return act(eng::Key::S, 2);
     break;  // only the nearest one is for now
   }
 
@@ -233,7 +246,7 @@ void Autoplay::Steer(eng::Engine& e, long long frame) {
   if (secondStep_ != 0 && frame <= secondStepBy_) {
     const int to = lane + secondStep_;
     secondStep_ = 0;
-    if (FreeDuring(to, 0, kTransit)) return act(to < lane ? eng::Key::A : eng::Key::D, 6);
+    if (FreeDuring(to, 0, kTransit)) return act(to < lane ? eng::Key::A : eng::Key::D, 2);
   }
   secondStep_ = 0;
   if (std::fabs(at.x - LaneX(lane)) > 0.35f) return;  // still gliding
@@ -277,7 +290,7 @@ void Autoplay::Steer(eng::Engine& e, long long frame) {
     nextActionFrame_ = frame + 2;
     return;
   }
-  act(best < lane ? eng::Key::A : eng::Key::D, 6);
+  act(best < lane ? eng::Key::A : eng::Key::D, 2);
 }
 
 }  // namespace headless

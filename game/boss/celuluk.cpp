@@ -157,8 +157,14 @@ void Celuluk::Charge(float dt) {
 
   if (!back) {
     self.SetPosition(eng::MoveTowards(self.position(), kStrike, step));
-    if (bulletObj->position().z < kLeftBehind) bulletObj->SetActive(false);
-    if (bambuObj->position().z < kLeftBehind) bambuObj->SetActive(false);
+    // What he threw just before charging flies on past the hero: frozen where it was, a
+    // pole could hang across every lane at his feet and strike him as he lands a jump.
+    const eng::Vec3 flight = self.forward() * (-speedBullet * dt);
+    for (eng::Object* thrown : {bulletObj.get(), bambuObj.get()}) {
+      if (!thrown->activeSelf()) continue;
+      thrown->SetPosition(thrown->position() + flight);
+      if (thrown->position().z < kLeftBehind) thrown->SetActive(false);
+    }
   }
   if (self.position().z <= kReach) {
     particleShieldCeluluk->SetActive(false);

@@ -161,7 +161,9 @@ TEST_F(Boss, ProjectilesSpeedUpAsHeWeakens) {
 TEST_F(Boss, AChargeFromSeventeenFollowsItsTimetable) {
   Celuluk& boss = Fight();
   boss.object().SetPosition({0, 0, 17});
-  boss.timeDelayAttack = 15.f;  // the next frame charges
+  boss.timeDelayAttack = 15.f;       // the next frame charges
+  boss.bulletObj->SetActive(false);  // nothing in flight to stun the hero and stop the clock
+  boss.bambuObj->SetActive(false);
   float reach = -1, strike = -1, retreat = -1, backInReach = -1, home = -1;
   for (int f = 1; f <= 400 && home < 0; ++f) {
     w.Step();
@@ -187,6 +189,20 @@ TEST_F(Boss, AChargeFromSeventeenFollowsItsTimetable) {
   EXPECT_NEAR(boss.bambuObj->position().y, 0.4f, 1e-5);
   EXPECT_NEAR(boss.bambuObj->position().z, launch.z, 1e-4);
   EXPECT_TRUE(Active(boss.particleShieldCeluluk));
+}
+
+TEST_F(Boss, ThrowsInFlightWhenHeChargesFlyOnPastTheHero) {
+  Celuluk& boss = Fight();
+  boss.timeDelayAttack = 15.f;  // the next frame charges
+  boss.bambuObj->SetActive(true);
+  boss.bambuObj->SetPosition({0, 0.4f, 1.f});  // about to pass under a jumping hero
+  boss.bulletObj->SetPosition({1.5f, 0, 3.f});
+  w.Step();
+  ASSERT_GT(boss.timeToAttack, 0.f) << "charging";
+  EXPECT_LT(boss.bambuObj->position().z, 1.f) << "not left hanging where it was";
+  w.StepSeconds(2.5f);  // the pole strikes the standing hero on its way: a second of stun
+  EXPECT_FALSE(boss.bambuObj->activeSelf()) << "gone once well past him";
+  EXPECT_FALSE(boss.bulletObj->activeSelf());
 }
 
 TEST_F(Boss, OneHitPerChargeAndOnlyWithinReach) {
