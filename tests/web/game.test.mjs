@@ -179,6 +179,10 @@ describe('the game in Chromium', { skip: why || false }, () => {
       ['?scene=99', /scene 99 is not in the scene table/],
       ['?seed=-1', /--seed/],
       ['?shout=1', /unknown option '--shout'/],
+      // Decimals are read here by a stand-in for the missing std::from_chars: as strict.
+      ['?ad-length=0x10', /--ad-length/],
+      ['?pref=sfxVolume=+0.5', /is not a number/],
+      ['?pref=sfxVolume=%200.5', /is not a number/],
     ];
     for (const [query, message] of cases) {
       const phone = await env.phone();
