@@ -63,6 +63,13 @@ void Frame() {
     a.flushesSynced = e.prefs.flushWrites();
     web::SyncSaves();
   }
+  if (step == app::FrameLoop::Step::Quit) {
+    e.prefs.Flush();
+    web::SyncSaves();
+    emscripten_cancel_main_loop();
+    web::Closed();
+    return;
+  }
   if (step != app::FrameLoop::Step::Ran) {
     a.last = -1;  // the time away is no frame time
     return;

@@ -129,6 +129,11 @@ mergeInto(LibraryManager.library, {
     if (Module.showProblem) Module.showProblem(s);
   },
 
+  // The game asked to end: a page cannot close itself, so it says goodbye instead.
+  barong_closed: function () {
+    if (Module.showClosed) Module.showClosed();
+  },
+
   barong_ready: function () {
     if (Module.onGameReady) Module.onGameReady();
   },

@@ -17,6 +17,7 @@ int barong_audio_running();
 void barong_console(int level, const char* text);
 void barong_fail(const char* text);
 void barong_ready();
+void barong_closed();
 }
 
 namespace web {
@@ -61,5 +62,6 @@ void ConsoleSink::Write(eng::LogLevel level, std::string_view line) {
 
 void Fail(const std::string& why) { barong_fail(why.c_str()); }
 void Ready() { barong_ready(); }
+void Closed() { barong_closed(); }
 
 }  // namespace web

@@ -37,5 +37,7 @@ class ConsoleSink : public eng::LogSink {
 void Fail(const std::string& why);
 // The first frame is on the screen: the page drops its loading note.
 void Ready();
+// The game has ended (its exit button): the page says so in place of the game.
+void Closed();
 
 }  // namespace web

@@ -174,6 +174,20 @@ describe('the game in Chromium', { skip: why || false }, () => {
       await assertPicture(page, 'restored.png');
     }));
 
+  test('the exit button ends the game with a note on the page', () =>
+    withGame('?mute', async (page) => {
+      await playButton(page);
+      for (const name of ['BtnQuit', 'BtnExit']) {
+        const at = await widget(page, name);
+        await tap(page, at.x, at.y);
+      }
+      await page.waitForFunction(() => window.barongClosed === true);
+      const frame = (await status(page)).frame;
+      await page.waitForTimeout(300);
+      assert.equal((await status(page)).frame, frame, 'no frames after the end');
+      assert.match(await page.locator('#note').innerText(), /Terima kasih/);
+    }));
+
   test('a bad address says what is wrong on the page', async () => {
     const cases = [
       ['?scene=99', /scene 99 is not in the scene table/],
