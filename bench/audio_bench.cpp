@@ -23,6 +23,7 @@ BENCHMARK(BM_SynthesiseMusic)->Unit(benchmark::kMillisecond);
 void BM_MixDeviceBuffer(benchmark::State& state) {
   eng::AudioMixer m;
   auto music = content::sounds::GetClip("music");
+  music->Wait();
   auto coin = content::sounds::GetClip("coin");
   m.Start({}, music, 1.f, "Music", true, false);
   // Looping, so the voices stay for every iteration.

@@ -177,10 +177,14 @@ std::vector<float> BossCry() {
 // second cycle; pot gongs mark the quarters, a muted kempli keeps the beat, the low
 // jegogan carries the core melody every two beats and the gangsa elaborate it in eighths.
 // Tails run round the loop's end into its start, so it repeats without a seam.
+// The music's loop: two cycles of sixteen beats (its length is needed before it is made).
+constexpr float kMusicSeconds = 12.f;
+
 std::vector<float> Music() {
   constexpr float kBeat = 0.375f;
   constexpr int kCycle = 16;
   constexpr int kBeats = 2 * kCycle;
+  static_assert(kBeats * kBeat == kMusicSeconds);
   const int pokok[kBeats / 2] = {2, 1, 2, 4, 3, 2, 1, 0, 1, 3, 2, 1, 4, 3, 1, 0};
 
   std::vector<Note> notes;
@@ -207,7 +211,9 @@ std::vector<float> Music() {
 
 }  // namespace
 
-eng::ClipRef BuildClip(const std::string& name) {
+namespace {
+
+std::vector<float> Synthesise(const std::string& name) {
   std::vector<float> s;
   float peak = 0.9f;
   if (name == "coin")
@@ -234,7 +240,13 @@ eng::ClipRef BuildClip(const std::string& name) {
     s.assign(4410, 0.f);
   }
   eng::synth::Normalise(s, peak);
-  return eng::synth::MakeClip(name, std::move(s));
+  return s;
+}
+
+}  // namespace
+
+eng::ClipRef BuildClip(const std::string& name) {
+  return eng::synth::MakeClip(name, Synthesise(name));
 }
 
 eng::ClipRef GetClip(const std::string& name) {
@@ -242,6 +254,10 @@ eng::ClipRef GetClip(const std::string& name) {
   static std::map<std::string, eng::ClipRef> cache;
   std::lock_guard lock(mu);
   auto& slot = cache[name];
+  // The music takes most of the start-up's synthesis: it is made in the background and
+  // the first bars play as silence on a slow device.
+  if (!slot && name == "music")
+    slot = eng::synth::MakeLater(name, kMusicSeconds, [] { return Synthesise("music"); });
   if (!slot) slot = BuildClip(name);
   return slot;
 }

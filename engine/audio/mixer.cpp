@@ -7,6 +7,19 @@
 
 namespace eng {
 
+void AudioClip::Wait() const {
+  std::unique_lock lock(mu_);
+  filled_.wait(lock, [this] { return ready(); });
+}
+
+void AudioClip::Fill(std::vector<float> made) {
+  made.resize(frames, 0.f);
+  std::lock_guard lock(mu_);
+  samples = std::move(made);
+  ready_.store(true, std::memory_order_release);
+  filled_.notify_all();
+}
+
 AudioMixer& AudioMixer::Get() {
   Engine& e = Engine::Current();
   if (auto* m = e.GetService<AudioMixer>()) return *m;
@@ -222,8 +235,8 @@ void AudioMixer::MixLocked(float* out, int frames, int sampleRate, int channels,
   for (auto& v : voices_) {
     if (!v.active || v.finished) continue;
     const auto& s = v.clip->samples;
-    const double n = static_cast<double>(s.size());
-    if (s.empty() || v.clip->sampleRate <= 0) {
+    const double n = static_cast<double>(v.clip->frames);
+    if (v.clip->frames == 0 || v.clip->sampleRate <= 0) {
       if (advance) v.finished = true;
       continue;
     }
@@ -231,8 +244,8 @@ void AudioMixer::MixLocked(float* out, int frames, int sampleRate, int channels,
     const float gain = v.volume * groups_[v.group].gain;
     double pos = v.pos;
     bool done = false;
-    if (gain <= 0.f) {
-      // Silent: keep time without touching the samples.
+    if (gain <= 0.f || !v.clip->ready()) {
+      // Silent, or not made yet: keep time without touching the samples.
       pos += step * frames;
       if (pos >= n) {
         if (v.loop)
@@ -325,7 +338,7 @@ void AudioMixer::AdvanceLocked(double seconds) {
   if (!(seconds > 0)) return;
   for (auto& v : voices_) {
     if (!v.active || v.finished) continue;
-    const double n = static_cast<double>(v.clip->samples.size());
+    const double n = static_cast<double>(v.clip->frames);
     v.pos += seconds * v.clip->sampleRate;
     if (v.pos >= n) {
       if (v.loop && n > 0)

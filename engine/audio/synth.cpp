@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 namespace eng::synth {
 
@@ -122,6 +123,8 @@ std::vector<float> Render(const Tone& tone, int rate) {
   float maxFreq =
       std::max(tone.freq, tone.endFreq) * std::exp2(std::abs(tone.vibratoSemitones) / 12.f);
 
+  // A partial that has died away 100 dB below the tone is not worth computing on.
+  const float quiet = std::abs(tone.amp) * 1e-5f;
   for (const Partial& p : tone.partials) {
     const float fp = maxFreq * p.ratio + p.detuneHz;
     if (fp <= 0) continue;
@@ -134,13 +137,13 @@ std::vector<float> Render(const Tone& tone, int rate) {
       if (steady) {
         const auto step =
             static_cast<uint32_t>((double(tone.freq) / rate * mult + detune) * kCycle);
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < n && std::abs(amp) > quiet; ++i) {
           out[i] += amp * env[i] * Sine(table, phase);
           phase += step;
           amp *= fall;
         }
       } else {
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < n && std::abs(amp) > quiet; ++i) {
           out[i] += amp * env[i] * Sine(table, phase);
           phase += static_cast<uint32_t>((inc[i] * mult + detune) * kCycle);
           amp *= fall;
@@ -233,7 +236,27 @@ ClipRef MakeClip(std::string name, std::vector<float> samples, int rate) {
   auto c = std::make_shared<AudioClip>();
   c->name = std::move(name);
   c->sampleRate = rate;
+  c->frames = samples.size();
   c->samples = std::move(samples);
+  return c;
+}
+
+ClipRef MakeLater(std::string name, float seconds, std::function<std::vector<float>()> make,
+                  int rate) {
+  auto c = std::make_shared<AudioClip>();
+  c->name = std::move(name);
+  c->sampleRate = rate;
+  c->frames = Samples(seconds, rate);
+  c->MarkPending();
+  // The thread owns what it writes into (the clip), so a program that ends first need
+  // not wait for it.
+  std::thread([c, make = std::move(make)] {
+    try {
+      c->Fill(make());
+    } catch (...) {
+      c->Fill({});  // silence rather than a clip that never comes
+    }
+  }).detach();
   return c;
 }
 

@@ -3,6 +3,7 @@
 // attack/decay/sustain/release envelope, filtered noise bursts, pitch sweeps, and
 // sequences of notes mixed into one clip. Everything is mono float at `rate`.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,5 +76,9 @@ float Peak(const std::vector<float>& s);
 // Scales so the loudest sample is `peak`; silence stays silence.
 void Normalise(std::vector<float>& s, float peak = 0.9f);
 ClipRef MakeClip(std::string name, std::vector<float> samples, int rate = kRate);
+// A clip of `seconds` handed out at once, silent until `make` has run on a thread of its
+// own.
+ClipRef MakeLater(std::string name, float seconds, std::function<std::vector<float>()> make,
+                  int rate = kRate);
 
 }  // namespace eng::synth

@@ -226,6 +226,34 @@ TEST_F(AudioSourceTest, LevelFollowsVolumeAndGroupParameters) {
 
 // ---- Mix: the device's pull ----
 
+// A clip made in the background keeps time as silence until it is there, then plays
+// from where the clock has got to; one whose maker fails stays silent, never hangs.
+TEST(AudioMix, ALateClipPlaysSilenceOfItsLengthUntilMade) {
+  std::atomic<bool> go{false};
+  ClipRef late = eng::synth::MakeLater("late", 1.f, [&] {
+    while (!go) std::this_thread::yield();
+    return std::vector<float>(10, 0.5f);  // short: padded with silence to its length
+  });
+  EXPECT_FLOAT_EQ(late->length(), 1.f);
+  AudioMixer m;
+  m.Start({}, late, 1.f, "SFX", false, false);
+  float out[4];
+  m.Mix(out, 4, 44100, 1);
+  EXPECT_EQ(out[0], 0.f);
+  EXPECT_EQ(m.playingCount(), 1);
+  go = true;
+  late->Wait();
+  EXPECT_EQ(late->samples.size(), 44100u);
+  m.Mix(out, 4, 44100, 1);
+  EXPECT_NEAR(out[0], 0.5f, 1e-6f);  // samples 4..7: inside the ten that were made
+
+  ClipRef failed = eng::synth::MakeLater(
+      "failed", 0.5f, []() -> std::vector<float> { throw std::runtime_error("no"); });
+  failed->Wait();
+  EXPECT_EQ(failed->samples.size(), 22050u);
+  EXPECT_EQ(eng::synth::Peak(failed->samples), 0.f);
+}
+
 TEST(AudioMix, OutputScalesWithTheGroupChain) {
   const struct {
     const char* param;
@@ -409,6 +437,7 @@ TEST(GameSounds, EveryClipIsBuiltOnceAudibleAndInRange) {
     SCOPED_TRACE(c.name);
     ClipRef clip = content::sounds::GetClip(c.name);
     ASSERT_TRUE(clip);
+    clip->Wait();
     EXPECT_EQ(clip, content::sounds::GetClip(c.name));
     EXPECT_EQ(clip->name, c.name);
     EXPECT_EQ(clip->sampleRate, 44100);
