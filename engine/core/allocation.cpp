@@ -27,7 +27,13 @@ Id Engine::AllocComponent(std::unique_ptr<Component> c) {
   Component& added = *c;
   const bool prototype = c->ownerPtr_->prototype_;  // attached before it is stored
   Id id = added.id_ = comps_.Add(std::move(c));
-  if (!prototype) order_.push_back(id);
+  if (!prototype) {
+    order_.push_back(id);
+    const uint8_t hooks = added.FrameHooks();
+    if (hooks & Component::kFixedUpdate) fixedOrder_.push_back(id);
+    if (hooks & Component::kUpdate) updateOrder_.push_back(id);
+    if (hooks & Component::kLateUpdate) lateOrder_.push_back(id);
+  }
   return id;
 }
 

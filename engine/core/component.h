@@ -1,7 +1,9 @@
 #pragma once
 // The base of every component. The hooks run in the order written on Engine::Tick.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -22,6 +24,10 @@ class Component {
 
   virtual const char* TypeName() const = 0;
   virtual std::unique_ptr<Component> Clone() const = 0;
+  // The per-frame hooks its class defines (kFixedUpdate | kUpdate | kLateUpdate): the
+  // frame walks only the components that have something to run.
+  enum Hook : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+  virtual uint8_t FrameHooks() const { return kFixedUpdate | kUpdate | kLateUpdate; }
 
   // Lifecycle hooks.
   virtual void Awake() {}
@@ -64,10 +70,25 @@ class Component {
   bool destroyed_ = false;
 };
 
-// Put in every component class: its type name and its copy for templates.
-#define ENG_COMPONENT(T)                               \
- public:                                               \
-  const char* TypeName() const override { return #T; } \
+// Given the types of &T::FixedUpdate, &T::Update and &T::LateUpdate, named inside T:
+// a hook the class does not declare comes out as Component's own member.
+template <class Fixed, class Update, class Late>
+constexpr uint8_t FrameHooksOf() {
+  using Plain = void (Component::*)();
+  return (std::is_same_v<Fixed, Plain> ? 0 : Component::kFixedUpdate) |
+         (std::is_same_v<Update, Plain> ? 0 : Component::kUpdate) |
+         (std::is_same_v<Late, Plain> ? 0 : Component::kLateUpdate);
+}
+
+// Put in every component class: its type name, its copy for templates, and the frame
+// hooks it defines.
+#define ENG_COMPONENT(T)                                                        \
+ public:                                                                        \
+  uint8_t FrameHooks() const override {                                         \
+    return ::eng::FrameHooksOf<decltype(&T::FixedUpdate), decltype(&T::Update), \
+                               decltype(&T::LateUpdate)>();                     \
+  }                                                                             \
+  const char* TypeName() const override { return #T; }                          \
   std::unique_ptr<::eng::Component> Clone() const override { return std::make_unique<T>(*this); }
 
 }  // namespace eng

@@ -78,12 +78,12 @@ void Engine::ForEachService(void (Service::*hook)()) {
   for (size_t i = 0; i < services_.size(); ++i) (services_[i].second.get()->*hook)();
 }
 
-void Engine::RunHook(void (Component::*hook)(), const char* name, bool needsStart) {
+void Engine::RunHook(const std::vector<Id>& order, void (Component::*hook)(), const char* name) {
   IterationGuard guard(iterating_);
-  size_t n = order_.size();
-  for (size_t i = 0; i < n && i < order_.size(); ++i) {
-    Component* c = LookupComponent(order_[i]);
-    if (!c || (needsStart && !c->started_) || !c->isActiveAndEnabled()) continue;
+  size_t n = order.size();
+  for (size_t i = 0; i < n && i < order.size(); ++i) {
+    Component* c = LookupComponent(order[i]);
+    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
     Invoke(*c, name, [hook](Component& x) { (x.*hook)(); });
   }
 }
@@ -148,19 +148,19 @@ void Engine::Tick(float realDelta) {
     ++time.fixedStepsThisFrame;
     time.inFixedStep = true;
     time.deltaTime = time.fixedDeltaTime;
-    RunHook(&Component::FixedUpdate, "FixedUpdate", true);
+    RunHook(fixedOrder_, &Component::FixedUpdate, "FixedUpdate");
     ForEachService(&Service::PhysicsStep);
     time.inFixedStep = false;
     time.deltaTime = frameDelta;
   }
   if (accumulator_ < 0) accumulator_ = 0;
   // 6.
-  RunHook(&Component::Update, "Update", true);
+  RunHook(updateOrder_, &Component::Update, "Update");
   // 7.
   ResumeRoutines();
   ForEachService(&Service::AfterRoutines);
   // 8.
-  RunHook(&Component::LateUpdate, "LateUpdate", true);
+  RunHook(lateOrder_, &Component::LateUpdate, "LateUpdate");
   // 9.
   ProcessRemovals();
   ForEachService(&Service::EndFrame);

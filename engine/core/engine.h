@@ -184,13 +184,15 @@ class Engine {
   void UnloadScene();
   void BuildScene(int index);
   ObjectRef CloneTree(const Object& src, ObjectRef parent);
-  void RunHook(void (Component::*hook)(), const char* name, bool needsStart);
+  void RunHook(const std::vector<Id>& order, void (Component::*hook)(), const char* name);
   void StartPending();
   void ForEachService(void (Service::*hook)());
 
   SlotTable<std::unique_ptr<Object>> objects_;
   SlotTable<std::unique_ptr<Component>> comps_;
   std::vector<Id> order_;  // live components in creation order (tombstones = null)
+  // The same order, kept for each frame hook with only the components defining it.
+  std::vector<Id> fixedOrder_, updateOrder_, lateOrder_;
   bool orderDirty_ = false;
   std::vector<Object*> removals_;
   SlotTable<RoutineSlot> routines_;

@@ -80,7 +80,8 @@ void Engine::ProcessRemovals() {
     }
   }
   if (orderDirty_ && iterating_ == 0) {
-    std::erase_if(order_, [this](Id id) { return LookupComponent(id) == nullptr; });
+    for (auto* list : {&order_, &fixedOrder_, &updateOrder_, &lateOrder_})
+      std::erase_if(*list, [this](Id id) { return LookupComponent(id) == nullptr; });
     orderDirty_ = false;
   }
 }
