@@ -3,6 +3,8 @@
 // per frame, split by frames with and without a chunk recycle.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,14 +69,20 @@ void BM_GameplayFrame(benchmark::State& state) {
   unsigned long long quietFrames = 0, quietAllocs = 0, recycleFrames = 0, recycleAllocs = 0,
                      fastFrames = 0;
   eng::ObjectRef far = game::Tiles_Move::lastChunk;
+  double quietUs = 0, recycleUs = 0, worstRecycleUs = 0;
   for (auto _ : state) {
     unsigned long long before = HeapAllocations();
+    const auto start = std::chrono::steady_clock::now();
     run.Frame();
+    const double us =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     unsigned long long made = HeapAllocations() - before;
     bool recycled = !(game::Tiles_Move::lastChunk == far);
     far = game::Tiles_Move::lastChunk;
     (recycled ? recycleFrames : quietFrames) += 1;
     (recycled ? recycleAllocs : quietAllocs) += made;
+    (recycled ? recycleUs : quietUs) += us;
+    if (recycled) worstRecycleUs = std::max(worstRecycleUs, us);
     if (tiles.speed() == 13) ++fastFrames;
   }
   auto per = [](unsigned long long a, unsigned long long n) {
@@ -83,6 +91,9 @@ void BM_GameplayFrame(benchmark::State& state) {
   state.counters["allocs_per_quiet_frame"] = per(quietAllocs, quietFrames);
   state.counters["allocs_per_recycle_frame"] = per(recycleAllocs, recycleFrames);
   state.counters["recycle_frames"] = double(recycleFrames);
+  state.counters["us_per_quiet_frame"] = quietFrames ? quietUs / double(quietFrames) : 0.0;
+  state.counters["us_per_recycle_frame"] = recycleFrames ? recycleUs / double(recycleFrames) : 0.0;
+  state.counters["us_worst_recycle_frame"] = worstRecycleUs;
   state.counters["share_at_speed_13"] = per(fastFrames, quietFrames + recycleFrames);
   state.counters["live_objects"] = double(run.engine().liveObjectCount());
 }

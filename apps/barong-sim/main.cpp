@@ -58,7 +58,15 @@ int Run(int argc, char** argv) {
 
   headless::HeadlessBackend device;
   app::FrameLoop loop(engine, device, startup.TakeCommands(), dtSeconds, "barong-sim");
-  if (autoplay) loop.beforeTick = [&](long long frame) { autoplay->Drive(engine, frame); };
+  double autoplayMs = 0;  // what the built-in player's decisions cost, apart from the game
+  if (autoplay)
+    loop.beforeTick = [&](long long frame) {
+      const auto start = std::chrono::steady_clock::now();
+      autoplay->Drive(engine, frame);
+      autoplayMs +=
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
+    };
   loop.afterTick = [&](long long) { aids.Apply(); };
 
   auto wallStart = std::chrono::steady_clock::now();
@@ -108,6 +116,8 @@ int Run(int argc, char** argv) {
   ordered_json summary =
       headless::Summary(engine, result, frame, static_cast<double>(frame) * dtSeconds);
   summary["simMsPerFrame"] = frame ? wallMs / static_cast<double>(frame) : 0.0;
+  if (autoplay)
+    summary["autoplayMsPerFrame"] = frame ? autoplayMs / static_cast<double>(frame) : 0.0;
   std::cout << summary.dump() << std::endl;
   if (!std::cout) failed("could not write the summary to standard output");
   return rc;

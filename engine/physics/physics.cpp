@@ -358,7 +358,10 @@ struct Physics::Impl {
       Object* o = Live(c);
       if (!o || o->layer < 0 || o->layer > 31) continue;
       if ((mask & (1u << o->layer)) == 0) continue;
-      if (!geom::Overlap(q, MakeVolume(*c, o->world()))) continue;
+      // Boxes first: most of the street is nowhere near the sphere.
+      const Xf& x = o->world();
+      if (!geom::Overlaps(q.box, BoxOf(*c, x))) continue;
+      if (!geom::Overlap(q, MakeVolume(*c, x))) continue;
       out.push_back(ref);
       if (firstOnly) break;
     }
