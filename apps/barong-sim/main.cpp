@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "apps/barong-sim/autoplay.h"
+#include "platform/headless/autoplay.h"
 #include "apps/barong-sim/report.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/barong-sim/autoplay.h"
+#include "platform/headless/autoplay.h"
 #include "apps/barong-sim/report.h"
 #include "content/legacy/workshop.h"
 #include "content/scenes.h"

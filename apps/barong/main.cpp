@@ -24,6 +24,7 @@
 #include "game/legacy/show_fps.h"
 #include "platform/app/ad_network.h"
 #include "platform/app/frame_loop.h"
+#include "platform/app/idle_demo.h"
 #include "platform/app/startup.h"
 #include "platform/app/testing_aids.h"
 #include "platform/sdl/sdl_backend.h"
@@ -101,6 +102,19 @@ int Run(int argc, char** argv) {
   app::TestingAids aids(opt.startDistance, opt.lives);
   aids.Apply();
   loop.afterTick = [&](long long) { aids.Apply(); };
+  // The autopilot plays when asked; otherwise a menu left alone shows it off until the
+  // player touches anything (never in the offline modes, which must stay repeatable).
+  std::unique_ptr<headless::Autoplay> autoplay;
+  if (opt.autoplay) autoplay = std::make_unique<headless::Autoplay>();
+  app::IdleDemo demo;
+  double frameDt = 0;
+  loop.beforeTick = [&](long long frame) {
+    if (autoplay) {
+      autoplay->Drive(*engine, frame);
+    } else if (!offline) {
+      demo.BeforeTick(*engine, frame, frameDt, engine->input.queued() > 0);
+    }
+  };
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   std::vector<double> frameMs, tickMs, swapMs, allocs;
@@ -113,7 +127,8 @@ int Run(int argc, char** argv) {
       device->CaptureNext(opt.screenshot);
     const double real = std::chrono::duration<double>(begin - last).count();
     last = begin;
-    const app::FrameLoop::Step step = loop.Frame(fixedDt > 0 ? fixedDt : real);
+    frameDt = fixedDt > 0 ? fixedDt : real;
+    const app::FrameLoop::Step step = loop.Frame(frameDt);
     if (step == app::FrameLoop::Step::Quit) break;
     if (step == app::FrameLoop::Step::Idle) {
       // No busy loop while nobody looks; time does not jump on return.

@@ -39,6 +39,8 @@ class Input {
   void QueuePointerUp();
   // The app lost focus or went to the background (the game pauses itself).
   void QueueFocusLost();
+  // Events waiting for the next frame: whether anything came in since the last one.
+  size_t queued() const { return queue_.size(); }
 
   // Frame step 3: queued events become this frame's state.
   void BeginFrame();

@@ -249,8 +249,23 @@ void Prefs::DeleteAll() {
   values_.clear();
 }
 
+void Prefs::BeginScratch() {
+  if (scratch_) return;
+  scratch_ = true;
+  beforeScratch_ = values_;
+  dirtyBeforeScratch_ = dirty_;
+}
+
+void Prefs::EndScratch() {
+  if (!scratch_) return;
+  scratch_ = false;
+  values_ = std::move(beforeScratch_);
+  beforeScratch_.clear();
+  dirty_ = dirtyBeforeScratch_;
+}
+
 bool Prefs::Flush() {
-  if (!dirty_) return true;
+  if (!dirty_ || scratch_) return true;
   if (!saving_) return false;  // said once, when it was opened
   if (path_.empty()) {         // memory-only store
     dirty_ = false;

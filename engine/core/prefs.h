@@ -33,6 +33,12 @@ class Prefs {
   // failure (logged; the values stay in memory and the next flush tries again).
   bool Flush();
 
+  // A stretch whose changes are thrown away (the menu's demonstration run): nothing is
+  // written from BeginScratch on, and EndScratch puts every value back as it was.
+  void BeginScratch();
+  void EndScratch();
+  bool scratch() const { return scratch_; }
+
   bool dirty() const { return dirty_; }
   int flushWrites() const { return writes_; }  // files written, for tests and figures
   const std::string& damagedCopy() const { return damagedCopy_; }
@@ -49,6 +55,8 @@ class Prefs {
   std::map<std::string, Value> values_;
   bool dirty_ = false;
   bool saving_ = true;
+  bool scratch_ = false, dirtyBeforeScratch_ = false;
+  std::map<std::string, Value> beforeScratch_;
   int writes_ = 0;
 };
 

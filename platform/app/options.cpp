@@ -188,7 +188,7 @@ void DeclareOptions(Declarer& d, Options& o) {
 
   d.Add(kSim, "--seconds", o.seconds, "S", "stop after S seconds of simulated time",
         Limits<double>{0, std::numeric_limits<double>::max(), true});
-  d.Flag(Program(kSim | kWeb), "--autoplay", o.autoplay, "let the built-in player play");
+  d.Flag(kAll, "--autoplay", o.autoplay, "let the built-in player play");
   d.Text(kSim, "--trace", o.traceFile, "FILE",
          "write a JSON line of the game's state every N frames");
   d.Add(kSim, "--trace-every", o.traceEvery, "N", "trace every Nth frame",

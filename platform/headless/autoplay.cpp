@@ -1,4 +1,4 @@
-#include "apps/barong-sim/autoplay.h"
+#include "platform/headless/autoplay.h"
 
 #include <algorithm>
 #include <array>

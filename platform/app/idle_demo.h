@@ -1,0 +1,27 @@
+#pragma once
+// The main menu left alone for a while plays a demonstration run with the autopilot, as
+// a shop window would; any input from the player ends it and brings the menu back.
+// Nothing the demonstration does is saved: the preference store keeps what it held.
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "platform/headless/autoplay.h"
+
+namespace app {
+
+class IdleDemo {
+ public:
+  static constexpr int kMenuScene = 1;
+  explicit IdleDemo(double idleSeconds = 20.0) : idleSeconds_(idleSeconds) {}
+  // Once a frame, before the tick: `playerInput` says whether the device brought any
+  // input this frame.
+  void BeforeTick(eng::Engine& e, long long frame, double dt, bool playerInput);
+  bool running() const { return pilot_ != nullptr; }
+
+ private:
+  double idleSeconds_;
+  double idle_ = 0;
+  std::unique_ptr<headless::Autoplay> pilot_;
+};
+
+}  // namespace app

@@ -1,0 +1,52 @@
+// The menu's demonstration: it starts after 20 s with no input, plays through the input
+// alone, ends on any input back at the menu, and leaves the profile as it found it.
+#include "platform/app/idle_demo.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/game/scenes/scene_fixture.h"
+
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+
+class IdleDemoTest : public testing_support::SceneFixture {
+ protected:
+  void Frame(bool input) {
+    demo.BeforeTick(w.engine(), ++frame, kDt, input);
+    w.Step();
+  }
+  void Seconds(float s, bool input = false) {
+    for (int i = 0; i < static_cast<int>(s / kDt); ++i) Frame(input);
+  }
+  app::IdleDemo demo{20.0};
+  long long frame = 0;
+};
+
+TEST_F(IdleDemoTest, AnIdleMenuShowsADemoThatAnyInputEnds) {
+  Open(app::IdleDemo::kMenuScene);
+  prefs().Flush();  // the first-run defaults the menu wrote
+  const auto saved = prefs().values();
+  const int writes = prefs().flushWrites();
+
+  Seconds(10);
+  Frame(true);  // a touch starts the wait again
+  Seconds(19);
+  EXPECT_FALSE(demo.running());
+  Seconds(1.5f);
+  ASSERT_TRUE(demo.running());
+  // The autopilot leaves the menu for the story and the run, as a new player would.
+  for (int i = 0; i < 60 * 60 && w.engine().activeScene() != 3; ++i) Frame(false);
+  EXPECT_EQ(w.engine().activeScene(), 3);
+  Seconds(5);
+
+  Frame(true);
+  EXPECT_FALSE(demo.running());
+  EXPECT_TRUE(StepUntilScene(app::IdleDemo::kMenuScene));
+  EXPECT_EQ(w.engine().time.timeScale, 1.f);
+  EXPECT_EQ(prefs().values(), saved) << "the story and the tutorial still ahead";
+  prefs().Flush();
+  EXPECT_EQ(prefs().flushWrites(), writes) << "nothing written while it played";
+}
+
+}  // namespace
