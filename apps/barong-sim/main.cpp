@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/headless/autoplay.h"
 #include "apps/barong-sim/report.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"
@@ -15,6 +14,7 @@
 #include "platform/app/frame_loop.h"
 #include "platform/app/startup.h"
 #include "platform/app/testing_aids.h"
+#include "platform/headless/autoplay.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script_player.h"
 

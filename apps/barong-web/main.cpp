@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/autoplay.h"
 #include "apps/barong-sim/report.h"
 #include "content/legacy/workshop.h"
 #include "content/scenes.h"
@@ -20,6 +19,7 @@
 #include "platform/app/frame_loop.h"
 #include "platform/app/options.h"
 #include "platform/app/testing_aids.h"
+#include "platform/headless/autoplay.h"
 #include "platform/headless/script_player.h"
 #include "platform/web/browser.h"
 #include "platform/web/web_backend.h"
