@@ -51,12 +51,13 @@ struct Viewer {
 };
 
 TEST(SimulatedAdNetwork, FillsAndLatencyFollowTheSeedAndTheFrames) {
-  auto run = [](uint64_t seed) {
+  auto run = [](uint64_t seed, bool ownThread = true) {
     testing_support::TestWorld w;
     SimulatedAdConfig c;
     c.fill = 0.5;
     c.loadLatency = 0.5;
     c.seed = seed;
+    c.ownThread = ownThread;
     Viewer v(w, c);
     for (int i = 0; i < 24; ++i) {
       v.ad->LoadAd({});
@@ -70,6 +71,9 @@ TEST(SimulatedAdNetwork, FillsAndLatencyFollowTheSeedAndTheFrames) {
   const auto a = run(7);
   EXPECT_EQ(a, run(7));
   EXPECT_NE(a, run(8));
+  // Stepped at the frame's end on the game's thread (the browser build): the same
+  // answers in the same frames.
+  EXPECT_EQ(a, run(7, false));
   const auto fills = std::count(a.begin(), a.end(), "loaded");
   EXPECT_GT(fills, 4);
   EXPECT_LT(fills, 20);
@@ -167,24 +171,28 @@ TEST(SimulatedAdNetwork, ViewersWhoLeaveAndNetworksThatFail) {
 }
 
 TEST(SimulatedAdNetwork, OnTheWallClockItAnswersByItselfAndEndsCleanly) {
-  auto w = std::make_unique<testing_support::TestWorld>();
-  SimulatedAdConfig c;
-  c.frameClock = false;
-  c.loadLatency = 0.001;
-  Viewer v(*w, c);
-  v.ad->LoadAd({});
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (v.heard.empty() && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    w->Step();
+  // Without its own thread (the browser build) the frames' ends take the worker's part.
+  for (bool ownThread : {false, true}) {
+    auto w = std::make_unique<testing_support::TestWorld>();
+    SimulatedAdConfig c;
+    c.frameClock = false;
+    c.ownThread = ownThread;
+    c.loadLatency = 0.001;
+    Viewer v(*w, c);
+    v.ad->LoadAd({});
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (v.heard.empty() && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      w->Step();
+    }
+    EXPECT_EQ(v.heard, std::vector<std::string>{"loaded"}) << "own thread " << ownThread;
+    // The engine goes with answers on their way and the advertisement still held: a
+    // worker is joined first, and the late release finds no network.
+    for (int i = 0; i < 50; ++i) v.ad->LoadAd({});
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    w.reset();
+    EXPECT_FALSE(v.ad->IsLoaded());
   }
-  EXPECT_EQ(v.heard, std::vector<std::string>{"loaded"});
-  // The engine goes with answers on their way and the advertisement still held: the
-  // worker is joined first, and the late release finds no network.
-  for (int i = 0; i < 50; ++i) v.ad->LoadAd({});
-  std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  w.reset();
-  EXPECT_FALSE(v.ad->IsLoaded());
 }
 
 }  // namespace
