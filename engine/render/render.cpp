@@ -39,9 +39,8 @@ bool ParticleSystem::isPlaying() const {
 Ref<Camera> Camera::main;
 
 void Camera::OnEnable() {
-  // Checked by type, not just by liveness: a handle left over from another engine
-  // could name a slot that now holds something else.
-  if (!dynamic_cast<Camera*>(LookupComponent(main.id()))) main = Ref<Camera>(this);
+  // A handle left over from an earlier engine reads null: generations are process-wide.
+  if (!main) main = Ref<Camera>(this);
 }
 
 void Camera::OnDisable() {

@@ -93,7 +93,7 @@ void Tiles_Move::EnableSpeedTiles() {
 void Tiles_Move::AddScore(int amount) { m_Score += static_cast<float>(amount * m_Multiplier); }
 
 void Tiles_Move::OnDestroy() {
-  // Handles are per engine; leave nothing behind for the next one to misread.
+  // The statics describe this streamer and its track: they go with it.
   if (get.id() == id()) {
     get.Reset();
     lastChunk.Reset();
