@@ -657,23 +657,42 @@ const std::vector<RigPart>& VillagerRig() {
 
 namespace {
 
-// Props that repeat down the street are drawn far off by the hundred: from this far on,
-// in the fog, a coarser copy looks the same.
-constexpr float kCoarseFrom = 40.f;
+// Props that repeat down the street are drawn far off by the hundred: from these
+// distances on, in the fog, a coarser copy and then a coarser one still look the same.
+// Coins come by the dozen and are small: they step down sooner.
+struct CoarseFrom {
+  float first = 40.f, second = 70.f;
+};
+CoarseFrom CoarseDistances(const std::string& name) {
+  if (name == "coin") return {20.f, 45.f};
+  return {};
+}
+
+// `make` at `level` of coarseness, with the coarser levels hung under it.
+eng::MeshRef Coarsened(const std::function<eng::MeshRef()>& make, int level) {
+  std::vector<std::unique_ptr<CoarseScope>> scopes;
+  for (int i = 0; i < level; ++i) scopes.push_back(std::make_unique<CoarseScope>());
+  return make();
+}
 
 eng::MeshRef WithCoarse(const std::function<eng::MeshRef()>& make) {
-  eng::MeshRef full = make();
-  eng::MeshRef coarse;
-  {
-    CoarseScope scope;
-    coarse = make();
+  eng::MeshRef levels[3] = {Coarsened(make, 0), Coarsened(make, 1), Coarsened(make, 2)};
+  const CoarseFrom from = CoarseDistances(levels[0]->name);
+  const float distances[2] = {from.first, from.second};
+  // From the coarsest up, each hung under the next finer one where it saves enough.
+  eng::MeshRef result = levels[2];
+  for (int i = 1; i >= 0; --i) {
+    const eng::MeshRef& finer = levels[i];
+    if (result->indices.empty() || result->indices.size() * 5 > finer->indices.size() * 4) {
+      result = finer;  // not worth a mesh of its own
+      continue;
+    }
+    auto m = std::make_shared<eng::Mesh>(*finer);
+    m->coarse = std::move(result);
+    m->coarseFrom = distances[i];
+    result = std::move(m);
   }
-  // Not worth a second mesh when it saves little.
-  if (coarse->indices.empty() || coarse->indices.size() * 5 > full->indices.size() * 4) return full;
-  auto m = std::make_shared<eng::Mesh>(*full);
-  m->coarse = std::move(coarse);
-  m->coarseFrom = kCoarseFrom;
-  return m;
+  return result;
 }
 
 }  // namespace

@@ -19,22 +19,26 @@ float Jitter(int i, int salt) {
 
 namespace {
 
-thread_local bool coarse = false;
+thread_local int coarse = 0;  // how many times coarser
 
 // Smaller than this, a feature spans about a pixel where the coarse meshes are drawn.
 constexpr float kTiny = 0.07f;
 
-int Fewer(int n, int keep) { return coarse && n > keep ? std::max(3, (n + 1) / 2) : n; }
+int Fewer(int n, int keep) {
+  for (int i = 0; i < coarse && n > keep; ++i) n = std::max(3, (n + 1) / 2);
+  return n;
+}
 
 }  // namespace
 
-CoarseScope::CoarseScope() : was_(coarse) { coarse = true; }
-CoarseScope::~CoarseScope() { coarse = was_; }
-bool BuildingCoarse() { return coarse; }
+CoarseScope::CoarseScope() { ++coarse; }
+CoarseScope::~CoarseScope() { --coarse; }
+bool BuildingCoarse() { return coarse > 0; }
 
 bool MeshBuilder::TooSmall(Vec3 extent) const {
   const Vec3 e = eng::Scale(xf.scale, extent);
-  return coarse && std::max({std::fabs(e.x), std::fabs(e.y), std::fabs(e.z)}) < kTiny;
+  return std::max({std::fabs(e.x), std::fabs(e.y), std::fabs(e.z)}) <
+         kTiny * static_cast<float>(coarse);
 }
 
 void MeshBuilder::Tri(Vec3 a, Vec3 b, Vec3 c, eng::Color col, Vec3 outward) {

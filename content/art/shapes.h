@@ -36,16 +36,13 @@ inline Xf AtRot(eng::Vec3 p, float xDeg, float yDeg, float zDeg) {
 
 // While one lives, builders on this thread make the far-away version of what they are
 // asked for: round things with about half the sides, details too small to see from afar
-// left out.
+// left out. Nested, each makes it coarser again.
 class CoarseScope {
  public:
   CoarseScope();
   ~CoarseScope();
   CoarseScope(const CoarseScope&) = delete;
   CoarseScope& operator=(const CoarseScope&) = delete;
-
- private:
-  bool was_;
 };
 
 bool BuildingCoarse();

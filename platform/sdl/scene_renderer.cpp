@@ -448,12 +448,10 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height, double ti
         g->radius * std::max({std::fabs(xf.scale.x), std::fabs(xf.scale.y), std::fabs(xf.scale.z)});
     if (!frustum.Sees(centre, radius)) continue;
     const float dist = (centre - cam.pos).Length();
-    const eng::Mesh* drawn = r.mesh.get();
-    if (drawn->coarse && dist - radius > drawn->coarseFrom) {
-      drawn = drawn->coarse.get();
-      g = Upload(r.mesh->coarse);
-    }
-    Batch& b = (c.a < 0.999f ? blended_ : opaque_)[drawn];
+    const eng::MeshRef* drawn = &r.mesh;
+    while ((*drawn)->coarse && dist - radius > (*drawn)->coarseFrom) drawn = &(*drawn)->coarse;
+    if (drawn != &r.mesh) g = Upload(*drawn);
+    Batch& b = (c.a < 0.999f ? blended_ : opaque_)[drawn->get()];
     b.mesh = g;
     b.order.push_back({std::max(dist - radius, 0.f), static_cast<uint32_t>(b.data.size() / 16)});
     for (int row = 0; row < 3; ++row)

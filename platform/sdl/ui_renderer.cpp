@@ -59,6 +59,10 @@ bool UiRenderer::Place(int w, int h, int& x, int& y) {
     shelfH_ = 0;
   }
   if (shelfY_ + ph > atlasSize_) return false;
+  // The atlas starts undefined: the padding a filter may reach is cleared here.
+  clear_.assign(static_cast<size_t>(pw) * ph * 4, 0);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE,
+                  clear_.data());
   x = shelfX_ + kPad;
   y = shelfY_ + kPad;
   shelfX_ += pw;
@@ -88,9 +92,9 @@ bool UiRenderer::Init(const std::string& fontPath) {
 
   glGenTextures(1, &atlas_);
   glBindTexture(GL_TEXTURE_2D, atlas_);
-  std::vector<uint8_t> blank(static_cast<size_t>(atlasSize_) * atlasSize_ * 4, 0);
+  // No zeroed client copy of the whole atlas: each place is cleared as it is taken.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               blank.data());
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -136,9 +140,9 @@ const UiRenderer::Region* UiRenderer::SpriteRegion(const eng::SpriteRef& s) {
     int x, y;
     const bool sound = s->width > 0 && s->height > 0 &&
                        s->rgba.size() >= static_cast<size_t>(s->width) * s->height * 4;
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (sound && Place(s->width, s->height, x, y)) {
-      glBindTexture(GL_TEXTURE_2D, atlas_);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, s->width, s->height, GL_RGBA, GL_UNSIGNED_BYTE,
                       s->rgba.data());
       // Repeat the edge pixels into the padding so filtering never reaches a neighbour.
@@ -159,7 +163,6 @@ const UiRenderer::Region* UiRenderer::SpriteRegion(const eng::SpriteRef& s) {
                         GL_UNSIGNED_BYTE,
                         s->rgba.data() + static_cast<size_t>(s->height - 1) * s->width * 4);
       }
-      glBindTexture(GL_TEXTURE_2D, 0);
       const float A = static_cast<float>(atlasSize_);
       cs.region = {x / A, y / A, (x + s->width) / A, (y + s->height) / A, s->width, s->height};
       cs.placed = true;
@@ -167,6 +170,7 @@ const UiRenderer::Region* UiRenderer::SpriteRegion(const eng::SpriteRef& s) {
       LOG_WARN("sprite ", s->name, (sound ? " does not fit the atlas" : " has no pixels"),
                ": drawn as flat colour");
     }
+    glBindTexture(GL_TEXTURE_2D, 0);
     it = sprites_.emplace(s.get(), std::move(cs)).first;
   }
   return it->second.placed ? &it->second.region : nullptr;

@@ -47,6 +47,7 @@ class UiRenderer {
   GLint uScreen_ = -1, uAtlas_ = -1;
   size_t vboCapacity_ = 0;
   int atlasSize_ = 2048;
+  std::vector<uint8_t> clear_;  // zeros for a place being taken
   int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
   Region white_;
   struct CachedSprite {
