@@ -25,6 +25,9 @@ constexpr float kLane = 1.5f;
 constexpr float kHeroHalfWidth = 0.5f;  // the capsule's radius and a little room
 constexpr float kHeroHalfDepth = 0.5f;
 constexpr float kLookAhead = 2.5f;  // seconds
+// Pickups are looked for further ahead, so the hero picks his side of a row in time.
+constexpr eng::Vec3 kPickupsCentre{0, 1, 28};
+constexpr float kPickupsRadius = 30.f;
 // A lane change glides: the hero reaches the next lane after about 0.07 s (the one
 // beyond after 0.2) and has left the one he was in after 0.17 (0.3 s for both).
 constexpr float kTransit = 0.35f;
@@ -127,8 +130,8 @@ void Autoplay::Gather(float dt) {
   }
   std::sort(hazards_.begin(), hazards_.end(),
             [](const Hazard& a, const Hazard& b) { return a.tIn < b.tIn; });
-  for (const auto& c :
-       ph.OverlapSphere(centre, radius, L::Mask(L::kGong) | L::Mask(L::kCoin) | L::Mask(0))) {
+  for (const auto& c : ph.OverlapSphere(kPickupsCentre, kPickupsRadius,
+                                        L::Mask(L::kGong) | L::Mask(L::kCoin) | L::Mask(0))) {
     eng::Object& o = *c->gameObject();
     // A gong piece is worth more the emptier the angry bar it refills.
     const float value = o.layer == L::kGong   ? 100.f + 40.f * (50.f - game::ItemManager::angryBar)
@@ -261,7 +264,9 @@ void Autoplay::Steer(eng::Engine& e, long long frame) {
   float value[3] = {0, 0, 0}, clearOf[3];
   for (int l = -1; l <= 1; ++l) clearOf[l + 1] = ClearFor(l, kLookAhead);
   for (const Pickup& p : pickups_)
-    if (p.t > 0 && p.t < clearOf[p.lane + 1] - kTransit) value[p.lane + 1] += p.value / (1.f + p.t);
+    if (p.t > 0 && (p.t < clearOf[p.lane + 1] - kTransit ||
+                    (p.t > kLookAhead && p.value > 100 && clearOf[p.lane + 1] >= kLookAhead)))
+      value[p.lane + 1] += p.value / (1.f + p.t);
   int best = lane;
   float bestScore = -1e9f;
   for (int to = -1; to <= 1; ++to) {
