@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -110,7 +111,7 @@ bool ParseEntry(const nlohmann::json& e, Prefs::Value& out, std::string& why) {
     why = "does not fit an integer";
     return false;
   }
-  why = "unknown type '" + t + "'";
+  why = "unknown type '" + Printable(t, 20) + "'";
   return false;
 }
 
@@ -178,7 +179,7 @@ bool Prefs::Open(const std::string& dir) {
         continue;
       }
       ++badKeys;
-      LOG_WARN("preferences: '", k, "' in ", path_, " is damaged (", why,
+      LOG_WARN("preferences: '", Printable(k, 60), "' in ", path_, " is damaged (", why,
                "); it reads as its default");
     }
   } catch (const std::exception& e) {
