@@ -40,8 +40,8 @@ constexpr float kSlideLength = 0.8f;
 // Late, so the slide lasts past the bar; it starts on the frame it is asked for.
 constexpr float kSlideAt = 0.07f;
 constexpr float kJumpMargin = 0.08f;
-constexpr float kDodgeWithin = 1.3f;  // seconds: a wall this close is side-stepped
-constexpr float kMustLeave = 0.7f;    // unless something worth it comes first
+constexpr float kDodgeWithin = 1.6f;  // seconds: a wall this close is side-stepped
+constexpr float kMustLeave = 0.5f;    // unless something worth it comes first
 // The Celuluk can be hit from this close; he comes to 2.6 and waits there.
 constexpr float kBossReach = 4.f;
 
