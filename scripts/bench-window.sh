@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The window's frame time, measured the same way every time: two cores, a fixed played
 # script at a fixed step, five runs; prints the median of the runs' medians and of their
-# 95th percentiles, with what the last run drew. Starts its own Xvfb without a display.
+# 95th percentiles, with what the last run drew, and the start-up (main to the splash
+# screen's first frame, and exec to exit of that one-frame run). Starts its own Xvfb
+# without a display.
 # Usage: scripts/bench-window.sh [--size WxH] [--runs N] [--frames N] [--cores LIST]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -56,15 +58,24 @@ for r in $(seq "$runs"); do
     --prefs-dir "$tmp/prefs$r" --size "$size" --dt 0.016666667 --bench-frames "$frames" \
     --input "$tmp/play.txt" --log-level error | tail -n 1 >"$tmp/run$r.json"
   echo "run $r: $(cat "$tmp/run$r.json")" >&2
+  # Start-up as a player meets it: the splash screen's first frame, then straight out.
+  t0=$(date +%s%N)
+  LD_PRELOAD=$preload taskset -c "$cores" "$game" --mute --prefs-dir "$tmp/start$r" \
+    --size "$size" --bench-frames 1 --log-level error | tail -n 1 >"$tmp/start$r.json"
+  t1=$(date +%s%N)
+  echo $(((t1 - t0) / 1000)) >"$tmp/start$r.us"
 done
 
 field() { sed -n "s/.*\"$1\": \([^,}]*\).*/\1/p" "$2" | tr -d '"'; }
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 med=$(for r in $(seq "$runs"); do field medianMs "$tmp/run$r.json"; done | median)
 p95=$(for r in $(seq "$runs"); do field p95Ms "$tmp/run$r.json"; done | median)
+first=$(for r in $(seq "$runs"); do field firstFrameMs "$tmp/start$r.json"; done | median)
+whole=$(for r in $(seq "$runs"); do cat "$tmp/start$r.us"; done | median)
 last="$tmp/run$runs.json"
 printf '{"size": "%s", "runs": %d, "frames": %d, "medianMs": %s, "p95Ms": %s' \
   "$size" "$runs" "$frames" "$med" "$p95"
+printf ', "firstFrameMs": %s, "startToExitMs": %s' "${first:-null}" "$(awk -v u="$whole" 'BEGIN {printf "%.1f", u / 1000}')"
 for f in tickMedianMs swapMedianMs drawCalls triangles instances particles driverAllocsPerFrame; do
   printf ', "%s": %s' "$f" "$(field "$f" "$last")"
 done

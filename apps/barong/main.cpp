@@ -46,6 +46,7 @@ AllocCounter FindAllocCounter() {
 }
 
 int Run(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   app::Startup startup(app::kWindow);
   if (auto rc = startup.Prepare(argc, argv)) return *rc;
   const app::Options& opt = startup.options();
@@ -118,6 +119,7 @@ int Run(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   std::vector<double> frameMs, tickMs, swapMs, allocs;
+  double firstFrameMs = 0;  // from the start of main to the first frame on screen
   const AllocCounter allocCounter = opt.benchFrames > 0 ? FindAllocCounter() : nullptr;
   int rc = 0;
   while (true) {
@@ -140,6 +142,8 @@ int Run(int argc, char** argv) {
     tickMs.push_back(loop.lastTickMs());
     swapMs.push_back(device->lastSwapMs());
     frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    if (frameMs.size() == 1)
+      firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     if (allocCounter) allocs.push_back(static_cast<double>(allocCounter() - allocsBefore));
     if (frame == opt.atFrame && device->captured()) {
       if (!*device->captured()) {
@@ -162,12 +166,13 @@ int Run(int argc, char** argv) {
     const auto& st = device->stats();
     std::printf(
         "{\"frames\": %zu, \"width\": %d, \"height\": %d, \"medianMs\": %.2f, \"p95Ms\": %.2f, "
+        "\"firstFrameMs\": %.1f, "
         "\"tickMedianMs\": %.2f, \"swapMedianMs\": %.2f, "
         "\"drawCalls\": %d, \"triangles\": %lld, \"instances\": %d, \"particles\": %d, "
         "\"driverAllocsPerFrame\": %.0f, \"context\": \"%s\"}\n",
         frameMs.size(), device->width(), device->height(), Percentile(frameMs, 0.5),
-        Percentile(frameMs, 0.95), Percentile(tickMs, 0.5), Percentile(swapMs, 0.5), st.drawCalls(),
-        st.scene.triangles, st.scene.instances, st.scene.particles,
+        Percentile(frameMs, 0.95), firstFrameMs, Percentile(tickMs, 0.5), Percentile(swapMs, 0.5),
+        st.drawCalls(), st.scene.triangles, st.scene.instances, st.scene.particles,
         allocCounter ? Percentile(allocs, 0.5) : -1.0, device->contextName().c_str());
   }
   if (bo.checkGl) LOG_INFO("GL errors: ", device->glErrors(), " in ", frame, " frames");
