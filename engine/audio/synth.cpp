@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <system_error>
 #include <thread>
 
 namespace eng::synth {
@@ -248,15 +249,24 @@ ClipRef MakeLater(std::string name, float seconds, std::function<std::vector<flo
   c->sampleRate = rate;
   c->frames = Samples(seconds, rate);
   c->MarkPending();
-  // The thread owns what it writes into (the clip), so a program that ends first need
-  // not wait for it.
-  std::thread([c, make = std::move(make)] {
+  auto run = [c, make = std::move(make)] {
     try {
       c->Fill(make());
     } catch (...) {
       c->Fill({});  // silence rather than a clip that never comes
     }
-  }).detach();
+  };
+#ifdef __EMSCRIPTEN__
+  run();  // a page built without threads makes it here
+#else
+  // The thread owns what it writes into (the clip), so a program that ends first need
+  // not wait for it.
+  try {
+    std::thread(run).detach();
+  } catch (const std::system_error&) {
+    run();
+  }
+#endif
   return c;
 }
 
