@@ -51,7 +51,20 @@ struct App {
 
 App* g_app = nullptr;
 
+void FrameOrFail();
+
 void Frame() {
+  // As the window: what escapes a frame ends the game, saying why, instead of leaving a
+  // frozen picture behind.
+  try {
+    FrameOrFail();
+  } catch (const std::exception& ex) {
+    emscripten_cancel_main_loop();
+    web::Fail(std::string("barong stopped by an internal error: ") + ex.what());
+  }
+}
+
+void FrameOrFail() {
   App& a = *g_app;
   eng::Engine& e = *a.engine;
   const double now = emscripten_get_now();
