@@ -42,6 +42,8 @@ constexpr float kSlideAt = 0.07f;
 constexpr float kJumpMargin = 0.08f;
 constexpr float kDodgeWithin = 1.6f;  // seconds: a wall this close is side-stepped
 constexpr float kMustLeave = 0.5f;    // unless something worth it comes first
+// For a gong piece the hero leaves its lane at the last moment before the next wall.
+constexpr float kGongEscape = 0.15f;
 // The Celuluk can be hit from this close; he comes to 2.6 and waits there.
 constexpr float kBossReach = 4.f;
 
@@ -264,7 +266,7 @@ void Autoplay::Steer(eng::Engine& e, long long frame) {
   float value[3] = {0, 0, 0}, clearOf[3];
   for (int l = -1; l <= 1; ++l) clearOf[l + 1] = ClearFor(l, kLookAhead);
   for (const Pickup& p : pickups_)
-    if (p.t > 0 && (p.t < clearOf[p.lane + 1] - kTransit ||
+    if (p.t > 0 && (p.t < clearOf[p.lane + 1] - (p.value > 100 ? kGongEscape : kTransit) ||
                     (p.t > kLookAhead && p.value > 100 && clearOf[p.lane + 1] >= kLookAhead)))
       value[p.lane + 1] += p.value / (1.f + p.t);
   int best = lane;

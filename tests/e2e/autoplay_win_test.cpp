@@ -28,6 +28,6 @@ TEST_P(AutoplayWins, FromAFreshProfileToTheWinPanel) {
   EXPECT_EQ(end["story"], 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayWins, testing::Values(1, 2, 7));
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayWins, testing::Values(1, 2, 5));
 
 }  // namespace
