@@ -71,6 +71,10 @@ Engine::ScratchLease::ScratchLease(Engine& eng) : e(eng), depth(eng.scratchDepth
   s.before.clear();
   s.ids.clear();
   s.comps.clear();
+  s.refs.clear();
+  s.tree.clear();
+  s.objMap.clear();
+  s.compMap.clear();
 }
 Engine::ScratchLease::~ScratchLease() { --e.scratchDepth_; }
 

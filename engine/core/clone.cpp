@@ -2,7 +2,7 @@
 // re-pointed at the copies.
 #include "engine/core/engine.h"
 
-#include <unordered_map>
+#include <algorithm>
 
 namespace eng {
 
@@ -31,9 +31,9 @@ ObjectRef Engine::CloneTree(const Object& src, ObjectRef parent) {
     copy->ownerPtr_ = &o;
     o.components_.push_back(AllocComponent(std::move(copy)));
   }
-  std::vector<Id> kids = src.children_;
-  for (Id ch : kids)
-    if (Object* c = LookupObject(ch)) CloneTree(*c, ObjectRef(newId));
+  // By index: copying runs no hooks, so the template's children stay as they are.
+  for (size_t i = 0; i < src.children_.size(); ++i)
+    if (Object* c = LookupObject(src.children_[i])) CloneTree(*c, ObjectRef(newId));
   return ObjectRef(newId);
 }
 
@@ -61,15 +61,15 @@ ObjectRef Engine::Instantiate(ObjectRef original, Vec3 pos, Quat rot, ObjectRef 
   Object* src = original.get();
   if (!src) ThrowMissing("template Object");
   // Copy the tree with every copied handle recorded, then re-point the ones that
-  // pointed inside the original at their copies.
+  // pointed inside the original at their copies. The lists are the engine's scratch:
+  // copying a template mid-run should not cost an allocation per node.
   size_t firstComp = order_.size();
-  std::vector<RefBase*> copied;
-  std::unordered_map<uint64_t, Id> objMap, compMap;
+  ScratchLease lease(*this);
+  Scratch& sc = lease.get();
   auto key = [](Id id) { return (static_cast<uint64_t>(id.index) << 32) | id.gen; };
-  std::vector<Object*> srcTree;
-  CollectSubtree(*src, srcTree);
+  CollectSubtree(*src, sc.sub);
   auto* saved = detail::g_copiedRefs;
-  detail::g_copiedRefs = &copied;
+  detail::g_copiedRefs = &sc.refs;
   ObjectRef root;
   try {
     root = CloneTree(*src, {});
@@ -78,18 +78,24 @@ ObjectRef Engine::Instantiate(ObjectRef original, Vec3 pos, Quat rot, ObjectRef 
     throw;
   }
   detail::g_copiedRefs = saved;
-  std::vector<Object*> dstTree;
-  CollectSubtree(*root.get(), dstTree);
-  for (size_t i = 0; i < srcTree.size() && i < dstTree.size(); ++i) {
-    objMap[key(srcTree[i]->id_)] = dstTree[i]->id_;
-    const auto& sc = srcTree[i]->components_;
-    const auto& dc = dstTree[i]->components_;
-    for (size_t k = 0; k < sc.size() && k < dc.size(); ++k) compMap[key(sc[k])] = dc[k];
+  CollectSubtree(*root.get(), sc.tree);
+  for (size_t i = 0; i < sc.sub.size() && i < sc.tree.size(); ++i) {
+    sc.objMap.emplace_back(key(sc.sub[i]->id_), sc.tree[i]->id_);
+    const auto& from = sc.sub[i]->components_;
+    const auto& to = sc.tree[i]->components_;
+    for (size_t k = 0; k < from.size() && k < to.size(); ++k)
+      sc.compMap.emplace_back(key(from[k]), to[k]);
   }
-  for (RefBase* r : copied) {
-    auto& m = r->kind() == RefBase::Kind::Object ? objMap : compMap;
-    auto it = m.find(key(r->id()));
-    if (it != m.end()) r->Repoint(it->second);
+  auto byKey = [](const std::pair<uint64_t, Id>& a, const std::pair<uint64_t, Id>& b) {
+    return a.first < b.first;
+  };
+  std::sort(sc.objMap.begin(), sc.objMap.end(), byKey);
+  std::sort(sc.compMap.begin(), sc.compMap.end(), byKey);
+  for (RefBase* r : sc.refs) {
+    auto& m = r->kind() == RefBase::Kind::Object ? sc.objMap : sc.compMap;
+    const std::pair<uint64_t, Id> probe{key(r->id()), Id{}};
+    auto it = std::lower_bound(m.begin(), m.end(), probe, byKey);
+    if (it != m.end() && it->first == probe.first) r->Repoint(it->second);
   }
   Object* o = root.get();
   if (parent) {
@@ -101,8 +107,8 @@ ObjectRef Engine::Instantiate(ObjectRef original, Vec3 pos, Quat rot, ObjectRef 
   o->SetRotation(rot);
   Object* p = LookupObject(o->parent_);
   o->RefreshActive(p ? p->activeInHierarchy_ : true);
-  std::vector<Id> newComps(order_.begin() + static_cast<long>(firstComp), order_.end());
-  for (Id cid : newComps) {
+  sc.ids.assign(order_.begin() + static_cast<long>(firstComp), order_.end());
+  for (Id cid : sc.ids) {
     Component* c = LookupComponent(cid);
     if (!c) continue;
     if (buildDepth_ > 0) {

@@ -204,6 +204,11 @@ class Engine {
     std::vector<Object*> sub;
     std::vector<char> before;
     std::vector<Id> ids, comps;
+    // Copying a template: the handles copied, the copy's tree, and the ids of the
+    // template's objects and components (sorted by key) with their copies.
+    std::vector<RefBase*> refs;
+    std::vector<Object*> tree;
+    std::vector<std::pair<uint64_t, Id>> objMap, compMap;
   };
   struct ScratchLease {
     explicit ScratchLease(Engine& e);
