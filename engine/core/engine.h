@@ -178,6 +178,7 @@ class Engine {
   void AwakenComponent(Component& c);
   void CallDisable(Object& o);
   void CollectSubtree(const Object& o, std::vector<Object*>& out) const;
+  void MarkForRemoval(Object& o);  // o and its subtree go at the end of the frame
   void ResumeRoutines();
   void ProcessRemovals();
   void ActivatePendingScene();

@@ -13,20 +13,22 @@ void Engine::Destroy(ObjectRef ref) {
     DestroyImmediate(ref);
     return;
   }
-  std::vector<Object*> sub;
-  CollectSubtree(*o, sub);
-  for (Object* s : sub) s->pendingRemoval_ = true;
-  removals_.push_back(o);
+  MarkForRemoval(*o);
 }
 
 void Engine::DestroyImmediate(ObjectRef ref) {
   Object* o = ref.get();
   if (!o) return;
-  std::vector<Object*> sub;
-  CollectSubtree(*o, sub);
-  for (Object* s : sub) s->pendingRemoval_ = true;
-  removals_.push_back(o);
+  MarkForRemoval(*o);
   ProcessRemovals();
+}
+
+void Engine::MarkForRemoval(Object& o) {
+  ScratchLease lease(*this);
+  Scratch& sc = lease.get();
+  CollectSubtree(o, sc.sub);
+  for (Object* s : sc.sub) s->pendingRemoval_ = true;
+  removals_.push_back(&o);
 }
 
 void Engine::DontDestroyOnLoad(ObjectRef ref) {
@@ -46,27 +48,31 @@ void Engine::FreeObject(Object& o) {
 }
 
 void Engine::ProcessRemovals() {
+  // Hooks below may remove or copy more: each pass has its own scratch lists, so a
+  // chunk emptied mid-run costs no allocation per object.
   while (!removals_.empty()) {
-    std::vector<Object*> batch;
-    batch.swap(removals_);
-    std::vector<Id> roots;
-    for (Object* o : batch) roots.push_back(o->id_);
-    for (Id rid : roots) {
+    ScratchLease lease(*this);
+    Scratch& sc = lease.get();
+    sc.tree.swap(removals_);
+    for (Object* o : sc.tree) sc.ids.push_back(o->id_);
+    for (Id rid : sc.ids) {
       Object* o = LookupObject(rid);
       if (!o) continue;
       if (Object* p = LookupObject(o->parent_)) std::erase(p->children_, rid);
       o->parent_ = {};
       o->MarkMoved();
-      std::vector<Object*> sub;
-      CollectSubtree(*o, sub);
-      std::vector<Id> ids;
-      for (Object* s : sub) ids.push_back(s->id_);
-      for (Id id : ids)
+      sc.sub.clear();
+      CollectSubtree(*o, sc.sub);
+      sc.comps.clear();
+      for (Object* s : sc.sub) sc.comps.push_back(s->id_);
+      for (Id id : sc.comps)
         if (Object* s = LookupObject(id)) CallDisable(*s);
-      for (Id id : ids) {
+      for (Id id : sc.comps) {
         Object* s = LookupObject(id);
         if (!s) continue;
-        std::vector<Id> comps = s->components_;
+        ScratchLease inner(*this);
+        std::vector<Id>& comps = inner.get().comps;
+        comps.assign(s->components_.begin(), s->components_.end());
         for (Id cid : comps) {
           Component* c = LookupComponent(cid);
           if (!c || c->destroyed_) continue;
@@ -75,7 +81,7 @@ void Engine::ProcessRemovals() {
           if (c->awoken_) Invoke(*c, "OnDestroy", [](Component& x) { x.OnDestroy(); });
         }
       }
-      for (Id id : ids)
+      for (Id id : sc.comps)
         if (Object* s = LookupObject(id)) FreeObject(*s);
     }
   }
