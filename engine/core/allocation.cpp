@@ -13,7 +13,13 @@ uint32_t NextGeneration() {
 }
 
 Object& Engine::CreateObject(const std::string& name, bool prototype) {
-  auto made = std::make_unique<Object>();
+  std::unique_ptr<Object> made;
+  if (spareObjects_.empty()) {
+    made = std::make_unique<Object>();
+  } else {
+    made = std::move(spareObjects_.back());
+    spareObjects_.pop_back();
+  }
   Object& o = *made;
   o.id_ = objects_.Add(std::move(made));
   o.name = name;

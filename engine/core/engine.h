@@ -191,6 +191,9 @@ class Engine {
 
   SlotTable<std::unique_ptr<Object>> objects_;
   SlotTable<std::unique_ptr<Component>> comps_;
+  // Freed objects, cleared, for CreateObject to hand out again.
+  static constexpr size_t kMaxSpareObjects = 512;
+  std::vector<std::unique_ptr<Object>> spareObjects_;
   std::vector<Id> order_;  // live components in creation order (tombstones = null)
   // The same order, kept for each frame hook with only the components defining it.
   std::vector<Id> fixedOrder_, updateOrder_, lateOrder_;

@@ -105,6 +105,18 @@ class Object {
 
  private:
   friend class Engine;
+  // Back to a new object's state, keeping the lists' room for the next use.
+  void Clear() {
+    std::string n = std::move(name);
+    std::vector<Id> kids = std::move(children_), comps = std::move(components_);
+    n.clear();
+    kids.clear();
+    comps.clear();
+    *this = Object();
+    name = std::move(n);
+    children_ = std::move(kids);
+    components_ = std::move(comps);
+  }
   Component& AttachComponent(std::unique_ptr<Component> c);
   void RefreshActive(bool parentActive);
   // What a move changes: an object's own turn or size leaves its own position alone

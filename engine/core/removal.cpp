@@ -43,8 +43,16 @@ void Engine::DontDestroyOnLoad(ObjectRef ref) {
 void Engine::FreeObject(Object& o) {
   for (Id cid : o.components_)
     if (comps_.Remove(cid)) orderDirty_ = true;
+  // The storage is kept for the next object, lists' room included: a recycled chunk
+  // makes as many objects as it freed.
+  std::unique_ptr<Object> kept;
+  if (spareObjects_.size() < kMaxSpareObjects) kept = std::move(*objects_.Find(o.id_));
   objects_.Remove(o.id_);
   --liveObjects_;
+  if (kept) {
+    kept->Clear();
+    spareObjects_.push_back(std::move(kept));
+  }
 }
 
 void Engine::ProcessRemovals() {
