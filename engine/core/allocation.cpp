@@ -2,9 +2,76 @@
 // objects and attaching components.
 #include "engine/core/engine.h"
 
+#include <array>
 #include <atomic>
 
 namespace eng {
+
+namespace {
+
+// Under the address sanitizer every component gets fresh memory, so a stale pointer
+// still shows up as a use after free.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycleComponents = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRecycleComponents = false;
+#else
+constexpr bool kRecycleComponents = true;
+#endif
+#else
+constexpr bool kRecycleComponents = true;
+#endif
+
+constexpr size_t kStep = 16, kBuckets = 64;  // sizes up to 1 KiB, in 16-byte steps
+constexpr size_t kMaxSparePerSize = 256;
+
+struct SpareComponents {
+  std::array<std::vector<void*>, kBuckets> free;
+  ~SpareComponents();
+};
+thread_local SpareComponents t_spare;
+// Components freed after the lists are gone (static engines at exit) go straight back.
+thread_local bool t_spareGone = false;
+SpareComponents::~SpareComponents() {
+  t_spareGone = true;
+  for (auto& list : free)
+    for (void* p : list) ::operator delete(p);
+}
+
+size_t SizeBucket(size_t n) { return (n + kStep - 1) / kStep; }
+
+}  // namespace
+
+void* Component::operator new(std::size_t n) {
+  const size_t b = SizeBucket(n);
+  if (!kRecycleComponents || b >= kBuckets || t_spareGone) return ::operator new(n);
+  auto& list = t_spare.free[b];
+  if (list.empty()) return ::operator new(b* kStep);
+  void* p = list.back();
+  list.pop_back();
+  return p;
+}
+
+void Component::operator delete(void* p, std::size_t n) noexcept {
+  const size_t b = SizeBucket(n);
+  if (kRecycleComponents && b < kBuckets && !t_spareGone) {
+    auto& list = t_spare.free[b];
+    if (list.size() < kMaxSparePerSize) {
+      if (list.capacity() == 0) {
+        try {
+          list.reserve(kMaxSparePerSize);
+        } catch (...) {
+          ::operator delete(p);
+          return;
+        }
+      }
+      list.push_back(p);
+      return;
+    }
+  }
+  ::operator delete(p);
+}
 
 uint32_t NextGeneration() {
   static std::atomic<uint32_t> next{1};

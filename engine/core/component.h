@@ -1,5 +1,6 @@
 #pragma once
 // The base of every component. The hooks run in the order written on Engine::Tick.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,9 @@ class Component {
   Component(const Component& o) : enabled_(o.enabled_) {}
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
+  // Storage is recycled by size: a chunk's copies are made and freed in bulk, often.
+  static void* operator new(std::size_t n);
+  static void operator delete(void* p, std::size_t n) noexcept;
 
   virtual const char* TypeName() const = 0;
   virtual std::unique_ptr<Component> Clone() const = 0;

@@ -125,6 +125,38 @@ TEST(Removal, DeferredToEndOfFrameThenHandlesAreNull) {
   EXPECT_FALSE(parent == fresh);
 }
 
+// Removed objects' storage is handed out again: nothing of the old one may show.
+TEST(Removal, AnObjectMadeAfterARemovalStartsAsNewAsAnyOther) {
+  TestWorld w;
+  auto& e = w.engine();
+  auto old = e.NewObject("a rather long name, past the short-string room");
+  e.NewObject("kid", old);
+  old->AddComponent<Recorder>("old");
+  old->tag = "Player";
+  old->layer = 9;
+  old->SetPosition({1, 2, 3});
+  old->SetRotation(Quat::Euler(10, 20, 30));
+  old->SetLocalScale({2, 2, 2});
+  old->SetActive(false);
+  e.Destroy(old);
+  w.Step();
+  for (int i = 0; i < 2; ++i) {  // the parent's storage and the child's
+    auto fresh = e.NewObject("fresh");
+    EXPECT_EQ(fresh->name, "fresh");
+    EXPECT_EQ(fresh->tag, "Untagged");
+    EXPECT_EQ(fresh->layer, 0);
+    EXPECT_TRUE(fresh->activeSelf());
+    EXPECT_TRUE(fresh->activeInHierarchy());
+    EXPECT_FALSE(fresh->isPendingRemoval());
+    EXPECT_EQ(fresh->childCount(), 0u);
+    EXPECT_FALSE(fresh->GetComponent<Recorder>());
+    EXPECT_FALSE(fresh->parent());
+    EXPECT_EQ(fresh->position().x, 0);
+    EXPECT_EQ(fresh->rotation().w, 1);
+    EXPECT_EQ(fresh->lossyScale().x, 1);
+  }
+}
+
 namespace {
 class Holder : public Component {
   ENG_COMPONENT(Holder)
