@@ -350,8 +350,8 @@ struct Physics::Impl {
 
   // ---- queries
 
-  std::vector<Ref<Collider>> Sphere(Vec3 centre, float radius, uint32_t mask, bool firstOnly) {
-    std::vector<Ref<Collider>> out;
+  void Sphere(Vec3 centre, float radius, uint32_t mask, bool firstOnly,
+              std::vector<Ref<Collider>>& out) {
     Volume q = Volume::Capsule(centre, centre, radius);
     for (const auto& ref : colliders) {
       Collider* c = ref.get();
@@ -365,8 +365,9 @@ struct Physics::Impl {
       out.push_back(ref);
       if (firstOnly) break;
     }
-    return out;
   }
+  // A yes-or-no probe's answer, kept: lane probes run dozens of times a chunk.
+  std::vector<Ref<Collider>> probe;
 
   // ---- the character controller
 
@@ -537,11 +538,15 @@ Physics& Physics::Get() {
 }
 
 std::vector<Ref<Collider>> Physics::OverlapSphere(Vec3 centre, float radius, uint32_t layerMask) {
-  return impl_->Sphere(centre, radius, layerMask, false);
+  std::vector<Ref<Collider>> out;
+  impl_->Sphere(centre, radius, layerMask, false, out);
+  return out;
 }
 
 bool Physics::CheckSphere(Vec3 centre, float radius, uint32_t layerMask) {
-  return !impl_->Sphere(centre, radius, layerMask, true).empty();
+  impl_->probe.clear();
+  impl_->Sphere(centre, radius, layerMask, true, impl_->probe);
+  return !impl_->probe.empty();
 }
 
 size_t Physics::colliderCount() const {
