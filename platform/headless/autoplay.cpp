@@ -40,6 +40,15 @@ constexpr float kSlideLength = 0.8f;
 // Late, so the slide lasts past the bar; it starts on the frame it is asked for.
 constexpr float kSlideAt = 0.07f;
 constexpr float kJumpMargin = 0.08f;
+// Moves planned ahead over the coming rows, and when they may start.
+constexpr int kPlanMoves = 3;
+constexpr int kLeaveTries = 5;
+constexpr float kLeaveStep = 0.15f;
+constexpr float kLeaveBy = 0.35f;  // before the wall: he is out of the lane by then
+// A lane is a trap when even the best moves after it last less than this; past it,
+// how long the plan lasts is no reason to move (it only makes the hero dither).
+constexpr float kTrapWithin = 1.2f;
+constexpr float kPlanWeight = 1000.f;
 constexpr float kDodgeWithin = 1.6f;  // seconds: a wall this close is side-stepped
 constexpr float kMustLeave = 0.5f;    // unless something worth it comes first
 // For a gong piece the hero leaves its lane at the last moment before the next wall.
@@ -150,13 +159,13 @@ void Autoplay::Gather(float dt) {
   seen_.swap(seenNext_);
 }
 
-float Autoplay::ClearFor(int lane, float within) const {
+float Autoplay::ClearFor(int lane, float within, float from) const {
   // A hazard the hero could jump or slide is still a wall when it comes too soon to
   // time the move, or when the move for the one before it is still going on.
   const float air = 2.f * 8.f / 26.7f;
-  float busyUntil = 0;
+  float busyUntil = from;
   for (const Hazard& h : hazards_) {
-    if (!(h.lanes & Bit(lane))) continue;
+    if (!(h.lanes & Bit(lane)) || (from > 0 && h.tOut <= from)) continue;
     if (h.tIn > within) break;
     const Pass p = HowToPass(h);
     const float mid = 0.5f * (h.tIn + h.tOut);
@@ -170,6 +179,29 @@ float Autoplay::ClearFor(int lane, float within) const {
     }
   }
   return within;
+}
+
+float Autoplay::Survives(int lane, float from, int moves) const {
+  const float clear = ClearFor(lane, kLookAhead, from);
+  if (moves == 0 || clear >= kLookAhead) return clear;
+  // Try leaving at a few moments between now and the last one that still gets the hero
+  // out before the wall: which row comes after decides the side, not this one alone.
+  float best = clear;
+  const float latest = clear - kLeaveBy;
+  for (int k = 0; k <= kLeaveTries && best < kLookAhead; ++k) {
+    const float s = k == kLeaveTries ? latest : from + kLeaveStep * static_cast<float>(k);
+    if (s > latest) continue;
+    for (int to = -1; to <= 1; ++to) {
+      const int far = std::abs(to - lane);
+      if (far == 0) continue;
+      if (far == 1 && !FreeDuring(to, s + kEnterNext, s + kTransit)) continue;
+      if (far == 2 && (!FreeDuring((to + lane) / 2, s + kCrossFrom, s + kCrossTo) ||
+                       !FreeDuring(to, s + kEnterFar, s + kTransit + kEnterFar)))
+        continue;
+      best = std::max(best, Survives(to, s + kTransit + (far == 2 ? kEnterFar : 0), moves - 1));
+    }
+  }
+  return best;
 }
 
 bool Autoplay::FreeDuring(int lane, float t0, float t1) const {
@@ -280,8 +312,14 @@ void Autoplay::Steer(eng::Engine& e, long long frame) {
       continue;
     // Time enough to leave later matters most; more than that, a little.
     const float clear = clearOf[to + 1];
+    // Where the lane itself is about to close, the plan beyond it means nothing.
+    const float lasts = clear < kMustLeave ? clear
+                        : far == 0
+                            ? Survives(to, 0, kPlanMoves)
+                            : Survives(to, kTransit + (far == 2 ? kEnterFar : 0), kPlanMoves - 1);
     float score = 1000.f * std::min(clear, kMustLeave) + 100.f * std::min(clear, kDodgeWithin) +
-                  value[to + 1] - 2.f * static_cast<float>(far);
+                  kPlanWeight * std::min(lasts, kTrapWithin) + value[to + 1] -
+                  2.f * static_cast<float>(far);
     if (clear < kMustLeave) score -= 10000.f;
     if (to == hinted) score += 500.f;
     if (score > bestScore) {

@@ -33,7 +33,9 @@ class Autoplay {
   void Press(eng::Engine& e, eng::Key k, long long frame);
   void Gather(float dt);
   // Seconds until the lane meets something the hero cannot jump or slide past.
-  float ClearFor(int lane, float within) const;
+  float ClearFor(int lane, float within, float from = 0) const;
+  // How long the hero lasts from lane at time from, with up to moves lane changes.
+  float Survives(int lane, float from, int moves) const;
   // Nothing at all in the lane between t0 and t1 seconds from now.
   bool FreeDuring(int lane, float t0, float t1) const;
 
