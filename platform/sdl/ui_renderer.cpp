@@ -11,7 +11,7 @@ namespace sdlgl {
 namespace {
 
 const char* kUiVs = R"(
-layout(location = 0) in vec3 aPos;
+layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
@@ -20,7 +20,7 @@ out vec4 vColor;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  gl_Position = vec4(aPos.xy / uScreen * 2.0 - 1.0, aPos.z, 1.0);
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -40,39 +40,6 @@ bool Sliced(const std::string& name) {
 }
 
 eng::Color Tint(eng::Color c, float k, float a) { return {c.r * k, c.g * k, c.b * k, c.a * a}; }
-
-// Every texel a filter may reach from inside r (one beyond each side, clamped like the
-// padding) passes the test.
-template <typename F>
-bool Every(const eng::Sprite& s, int x0, int y0, int x1, int y1, F test) {
-  for (int y = std::max(y0, 0); y < std::min(y1, s.height); ++y)
-    for (int x = std::max(x0, 0); x < std::min(x1, s.width); ++x)
-      if (!test(s.rgba[(static_cast<size_t>(y) * s.width + x) * 4 + 3])) return false;
-  return true;
-}
-
-bool Opaque(const eng::Sprite& s, int x0, int y0, int x1, int y1) {
-  return Every(s, x0 - 1, y0 - 1, x1 + 1, y1 + 1, [](uint8_t a) { return a == 255; });
-}
-
-// The rectangle inside a piece that can be drawn without blending: shrunk from the sides
-// whose rims are not opaque; empty when the art has none.
-template <typename Texels>
-Texels InnerOpaque(const eng::Sprite& s, Texels t) {
-  while (t.x0 < t.x1 && t.y0 < t.y1 && !Opaque(s, t.x0, t.y0, t.x1, t.y1)) {
-    const bool l = !Opaque(s, t.x0, t.y0, t.x0, t.y1),
-               r = !Opaque(s, t.x1 - 1, t.y0, t.x1 - 1, t.y1);
-    const bool u = !Opaque(s, t.x0, t.y0, t.x1, t.y0),
-               d = !Opaque(s, t.x0, t.y1 - 1, t.x1, t.y1 - 1);
-    if (!(l || r || u || d)) return {};  // a hole inside: not worth finding the pieces
-    t.x0 += l;
-    t.x1 -= r;
-    t.y0 += u;
-    t.y1 -= d;
-  }
-  if (t.x0 >= t.x1 || t.y0 >= t.y1) return {};
-  return t;
-}
 
 }  // namespace
 
@@ -113,7 +80,7 @@ bool UiRenderer::Init(const std::string& fontPath) {
   glGenBuffers(1, &vbo_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<void*>(offsetof(Vertex, x)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -165,7 +132,7 @@ bool UiRenderer::Init(const std::string& fontPath) {
   return true;
 }
 
-UiRenderer::CachedSprite* UiRenderer::SpriteRegion(const eng::SpriteRef& s) {
+const UiRenderer::Region* UiRenderer::SpriteRegion(const eng::SpriteRef& s) {
   auto it = sprites_.find(s.get());
   if (it == sprites_.end()) {
     CachedSprite cs;
@@ -206,74 +173,38 @@ UiRenderer::CachedSprite* UiRenderer::SpriteRegion(const eng::SpriteRef& s) {
     glBindTexture(GL_TEXTURE_2D, 0);
     it = sprites_.emplace(s.get(), std::move(cs)).first;
   }
-  return it->second.placed ? &it->second : nullptr;
+  return it->second.placed ? &it->second.region : nullptr;
 }
 
 void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-                      float v1, eng::Color c, bool opaque) {
-  // Later quads lie nearer: an opaque one hides what was drawn before it, as painting would.
-  const float z = 1.f - 2e-6f * static_cast<float>(++quads_);
-  Vertex a{x0, y0, z, u0, v1, {}}, b{x1, y0, z, u1, v1, {}}, d{x1, y1, z, u1, v0, {}},
-      e{x0, y1, z, u0, v0, {}};
+                      float v1, eng::Color c) {
+  Vertex a{x0, y0, u0, v1, {}}, b{x1, y0, u1, v1, {}}, d{x1, y1, u1, v0, {}}, e{x0, y1, u0, v0, {}};
   const float cc[4] = {c.r, c.g, c.b, c.a};
   uint8_t bytes[4];
   for (int k = 0; k < 4; ++k)
     bytes[k] = static_cast<uint8_t>(std::lround(eng::Clamp01(cc[k]) * 255.f));
   for (Vertex* v : {&a, &b, &d, &e}) std::memcpy(v->c, bytes, 4);
-  auto& out = opaque && bytes[3] == 255 ? opaque_ : verts_;
-  out.insert(out.end(), {a, b, d, a, d, e});
+  verts_.insert(verts_.end(), {a, b, d, a, d, e});
 }
 
-void UiRenderer::TexelQuad(CachedSprite& cs, Texels t, float x0, float y0, float x1, float y1,
-                           eng::Color c) {
-  if (t.x0 >= t.x1 || t.y0 >= t.y1 || !(x1 > x0) || !(y1 > y0)) return;
-  const eng::Sprite& s = *cs.keep;
-  auto same = [&](const Split& p) {
-    return p.piece.x0 == t.x0 && p.piece.y0 == t.y0 && p.piece.x1 == t.x1 && p.piece.y1 == t.y1;
-  };
-  auto found = std::find_if(cs.splits.begin(), cs.splits.end(), same);
-  if (found == cs.splits.end()) {
-    Split p{t, InnerOpaque(s, t),
-            Every(s, t.x0 - 1, t.y0 - 1, t.x1 + 1, t.y1 + 1, [](uint8_t a) { return a == 0; })};
-    found = cs.splits.insert(cs.splits.end(), p);
-  }
-  const Split split = *found;  // the cache may grow below
-  if (split.empty) return;
-  const Region& g = cs.region;
-  // Texels map linearly to the screen: rows run down from the top (y1).
-  const float kx = (x1 - x0) / static_cast<float>(t.x1 - t.x0);
-  const float ky = (y1 - y0) / static_cast<float>(t.y1 - t.y0);
-  auto X = [&](int tx) { return x0 + static_cast<float>(tx - t.x0) * kx; };
-  auto Y = [&](int ty) { return y1 - static_cast<float>(ty - t.y0) * ky; };
-  auto U = [&](int tx) { return g.u0 + (g.u1 - g.u0) * static_cast<float>(tx) / s.width; };
-  auto V = [&](int ty) { return g.v0 + (g.v1 - g.v0) * static_cast<float>(ty) / s.height; };
-  const Texels& in = split.inner;
-  if (in.x0 >= in.x1) {
-    Quad(x0, y0, x1, y1, U(t.x0), V(t.y0), U(t.x1), V(t.y1), c);
-    return;
-  }
-  Quad(X(in.x0), Y(in.y1), X(in.x1), Y(in.y0), U(in.x0), V(in.y0), U(in.x1), V(in.y1), c, true);
-  // The rims around it, blended, each as tight as the art allows.
-  TexelQuad(cs, {t.x0, t.y0, t.x1, in.y0}, x0, Y(in.y0), x1, y1, c);
-  TexelQuad(cs, {t.x0, in.y1, t.x1, t.y1}, x0, y0, x1, Y(in.y1), c);
-  TexelQuad(cs, {t.x0, in.y0, in.x0, in.y1}, x0, Y(in.y1), X(in.x0), Y(in.y0), c);
-  TexelQuad(cs, {in.x1, in.y0, t.x1, in.y1}, X(in.x1), Y(in.y1), x1, Y(in.y0), c);
-}
-
-void UiRenderer::SpriteQuad(const eng::Rect& r, CachedSprite& cs, float scale, eng::Color c) {
-  const eng::Sprite& s = *cs.keep;
-  if (!Sliced(s.name)) {
-    TexelQuad(cs, {0, 0, s.width, s.height}, r.x, r.y, r.x + r.w, r.y + r.h, c);
+void UiRenderer::SpriteQuad(const eng::Rect& r, const eng::Sprite* sprite, const Region& g,
+                            float scale, eng::Color c) {
+  // Sprite rows run from the top, so v0 is the top edge; the quad is y-up.
+  if (!Sliced(sprite->name)) {
+    Quad(r.x, r.y, r.x + r.w, r.y + r.h, g.u0, g.v0, g.u1, g.v1, c);
     return;
   }
   const float border = std::min({std::min(r.w, r.h) * 0.5f, 36.f * std::max(scale, 0.25f)});
+  const float du = (g.u1 - g.u0) * 0.25f, dv = (g.v1 - g.v0) * 0.25f;
   const float xs[4] = {r.x, r.x + border, r.x + r.w - border, r.x + r.w};
   const float ys[4] = {r.y + r.h, r.y + r.h - border, r.y + border, r.y};  // top down
-  const int tx[4] = {0, s.width / 4, s.width - s.width / 4, s.width};
-  const int ty[4] = {0, s.height / 4, s.height - s.height / 4, s.height};
+  const float us[4] = {g.u0, g.u0 + du, g.u1 - du, g.u1};
+  const float vs[4] = {g.v0, g.v0 + dv, g.v1 - dv, g.v1};
   for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i)
-      TexelQuad(cs, {tx[i], ty[j], tx[i + 1], ty[j + 1]}, xs[i], ys[j + 1], xs[i + 1], ys[j], c);
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] <= xs[i] || ys[j] <= ys[j + 1]) continue;
+      Quad(xs[i], ys[j + 1], xs[i + 1], ys[j], us[i], vs[j], us[i + 1], vs[j + 1], c);
+    }
 }
 
 void UiRenderer::DrawText(const eng::Text& t, const eng::Rect& r, float scale) {
@@ -311,8 +242,6 @@ void UiRenderer::DrawText(const eng::Text& t, const eng::Rect& r, float scale) {
 
 void UiRenderer::Draw(int width, int height, int& drawCalls) {
   verts_.clear();
-  opaque_.clear();
-  quads_ = 0;
   auto& ui = eng::UiSystem::Get();
   const eng::Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
   const auto items = ui.DrawList(screen);
@@ -341,34 +270,37 @@ void UiRenderer::Draw(int width, int height, int& drawCalls) {
       if (auto bt = buttonTint.find(img->id().index); bt != buttonTint.end())
         c = Tint(c, bt->second.first, bt->second.second);
       if (c.a > 0.f) {
-        CachedSprite* cs = img->sprite ? SpriteRegion(img->sprite) : nullptr;
-        if (cs)
-          SpriteQuad(r, *cs, it.scale, c);
+        const Region* g = img->sprite ? SpriteRegion(img->sprite) : nullptr;
+        if (g)
+          SpriteQuad(r, img->sprite.get(), *g, it.scale, c);
         else
-          Quad(r.x, r.y, r.x + r.w, r.y + r.h, white_.u0, white_.v0, white_.u1, white_.v1, c, true);
+          Quad(r.x, r.y, r.x + r.w, r.y + r.h, white_.u0, white_.v0, white_.u1, white_.v1, c);
       }
     }
     if (auto sl = o->GetComponent<eng::Slider>(); sl && sl->enabled()) {
       const float span = sl->maxValue() - sl->minValue();
       const float f = span > 0 ? eng::Clamp01((sl->value() - sl->minValue()) / span) : 0.f;
       const eng::Color bg = sl->backgroundColor, fg = sl->fillColor;
-      Quad(r.x, r.y, r.x + r.w, r.y + r.h, white_.u0, white_.v0, white_.u1, white_.v1, bg, true);
+      Quad(r.x, r.y, r.x + r.w, r.y + r.h, white_.u0, white_.v0, white_.u1, white_.v1, bg);
       if (f > 0) {
         const float inset = std::min(r.h * 0.12f, 4.f);
         Quad(r.x + inset, r.y + inset, r.x + inset + (r.w - 2 * inset) * f, r.y + r.h - inset,
-             white_.u0, white_.v0, white_.u1, white_.v1, fg, true);
+             white_.u0, white_.v0, white_.u1, white_.v1, fg);
       }
       if (sl->interactable) {
         // A handle shows the player the bar can be dragged.
         const float hx = r.x + r.w * f, hw = std::max(r.h * 0.45f, 6.f);
         Quad(hx - hw * 0.5f, r.y - r.h * 0.25f, hx + hw * 0.5f, r.y + r.h * 1.25f, white_.u0,
-             white_.v0, white_.u1, white_.v1, {1, 1, 1, 1}, true);
+             white_.v0, white_.u1, white_.v1, {1, 1, 1, 1});
       }
     }
     if (auto tx = o->GetComponent<eng::Text>(); tx && tx->enabled()) DrawText(*tx, r, it.scale);
   }
-  if (verts_.empty() && opaque_.empty()) return;
+  if (verts_.empty()) return;
+  glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_);
   glUniform2f(uScreen_, screen.x, screen.y);
   glUniform1i(uAtlas_, 0);
@@ -376,37 +308,12 @@ void UiRenderer::Draw(int width, int height, int& drawCalls) {
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  // Opaque quads nearest first, so the depth test spares the pixels they cover from
-  // everything drawn before them; what blends goes after, in painting order.
-  std::reverse(opaque_.begin(), opaque_.end());
-  const size_t bytes = (opaque_.size() + verts_.size()) * sizeof(Vertex);
+  const size_t bytes = verts_.size() * sizeof(Vertex);
   if (bytes > vboCapacity_) vboCapacity_ = std::max(bytes, vboCapacity_ * 2);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(opaque_.size() * sizeof(Vertex)),
-                  opaque_.data());
-  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(opaque_.size() * sizeof(Vertex)),
-                  static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data());
-  if (opaque_.empty()) {
-    glDisable(GL_DEPTH_TEST);
-  } else {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_BLEND);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(opaque_.size()));
-    ++drawCalls;
-    glDepthMask(GL_FALSE);
-  }
-  if (!verts_.empty()) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(opaque_.size()),
-                 static_cast<GLsizei>(verts_.size()));
-    ++drawCalls;
-  }
-  glDepthMask(GL_TRUE);
-  glDisable(GL_DEPTH_TEST);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts_.data());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size()));
+  ++drawCalls;
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glDisable(GL_BLEND);

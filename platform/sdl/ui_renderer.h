@@ -1,7 +1,7 @@
 #pragma once
 // Draws the interface: images with their sprites and colours, sliders, buttons in their
 // states and text, all from one texture atlas (sprites and the font's glyphs) in one
-// draw call per frame for what blends and one for what the art lets be opaque.
+// draw call per frame.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,26 +32,15 @@ class UiRenderer {
     int w = 0, h = 0;
   };
   struct Vertex {
-    float x, y, z, u, v;
+    float x, y, u, v;
     uint8_t c[4];
   };
-  // Texel rectangle [x0, x1) x [y0, y1) of a sprite, rows from the top.
-  struct Texels {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  };
-  // Where a piece of a sprite may skip blending: the opaque texels inside it, and whether
-  // it has anything to draw at all.
-  struct Split {
-    Texels piece, inner;
-    bool empty = false;
-  };
-  struct CachedSprite;
   bool Place(int w, int h, int& x, int& y);
-  CachedSprite* SpriteRegion(const eng::SpriteRef& s);
+  const Region* SpriteRegion(const eng::SpriteRef& s);
   void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-            eng::Color c, bool opaque = false);
-  void TexelQuad(CachedSprite& cs, Texels t, float x0, float y0, float x1, float y1, eng::Color c);
-  void SpriteQuad(const eng::Rect& r, CachedSprite& cs, float scale, eng::Color c);
+            eng::Color c);
+  void SpriteQuad(const eng::Rect& r, const eng::Sprite* sprite, const Region& reg, float scale,
+                  eng::Color c);
   void DrawText(const eng::Text& t, const eng::Rect& r, float scale);
 
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
@@ -65,14 +54,11 @@ class UiRenderer {
     eng::SpriteRef keep;
     Region region;
     bool placed = false;
-    std::vector<Split> splits;
   };
   std::unordered_map<const eng::Sprite*, CachedSprite> sprites_;
   std::unique_ptr<Font> font_;
   int fontX_ = 0, fontY_ = 0;
-  std::vector<Vertex> verts_;   // blended, in drawing order
-  std::vector<Vertex> opaque_;  // no blending; hidden behind later quads by depth
-  int quads_ = 0;
+  std::vector<Vertex> verts_;
 };
 
 }  // namespace sdlgl
