@@ -104,11 +104,14 @@ describe('the game in Chromium', { skip: why || false }, () => {
       // Progress: the story seen to its end (or, before there is a story, the run begun).
       const s = await startRun(page);
       if (s.scene === 2) {
-        for (let i = 0; i < 40; ++i) {
+        // The end panel may still be sliding in when its button first shows, so a tap can
+        // miss it: tap again until the story is recorded, as a player would.
+        for (let i = 0; i < 60; ++i) {
+          const now = await status(page);
+          if (now.saved.story === 1 || now.scene !== 2) break;
           const end = await page.evaluate(() => window.barong.widget('BtnToGamePlay'));
           const next = end || (await page.evaluate(() => window.barong.widget('BtnTapToNext')));
           if (next) await tap(page, next.x, next.y);
-          if (end) break;
           await page.waitForTimeout(300);
         }
         await until(page, (s) => s.saved.story === 1, 'the story recorded as seen');
