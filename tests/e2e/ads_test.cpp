@@ -10,22 +10,13 @@
 
 namespace {
 
+using e2e::At;
+using e2e::HasPanel;
 using e2e::RunSim;
 using e2e::SimDir;
 using nlohmann::json;
 
 const char* kRun = "--scene 3 --pref tutorial=6 --pref story=1i --pref gong=0";
-
-bool HasPanel(const json& row, const std::string& name) {
-  const auto& p = row["panels"];
-  return std::find(p.begin(), p.end(), name) != p.end();
-}
-
-const json& At(const std::vector<json>& trace, double t) {
-  for (const json& r : trace)
-    if (r["t"].get<double>() >= t - 1e-9) return r;
-  return trace.back();
-}
 
 // Times at which the game-over panel opens.
 std::vector<double> GameOvers(const std::vector<json>& trace) {

@@ -11,6 +11,7 @@
 
 namespace {
 
+using e2e::HasPanel;
 using e2e::RunSim;
 using e2e::SimDir;
 using nlohmann::json;
@@ -33,11 +34,6 @@ std::string Script(bool jumps) {
   if (jumps)
     for (int i = 0; i < 630; ++i) s << 1.1 + 0.3 * i << " key W\n";
   return s.str();
-}
-
-bool HasPanel(const json& row, const std::string& name) {
-  const auto& p = row["panels"];
-  return std::find(p.begin(), p.end(), name) != p.end();
 }
 
 TEST(BossE2E, JumpsWithinReachWinTheFightOneHitPerCharge) {

@@ -9,6 +9,7 @@
 
 namespace {
 
+using e2e::HasPanel;
 using e2e::RunSim;
 using e2e::SimDir;
 using nlohmann::json;
@@ -19,11 +20,6 @@ const json* First(const e2e::SimRun& r, P pred) {
   for (const json& j : r.trace)
     if (pred(j)) return &j;
   return nullptr;
-}
-bool HasPanel(const json& j, const std::string& name) {
-  for (const auto& p : j["panels"])
-    if (p == name) return true;
-  return false;
 }
 std::set<int> Scenes(const e2e::SimRun& r) {
   std::set<int> s;

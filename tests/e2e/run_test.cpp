@@ -8,23 +8,13 @@
 
 namespace {
 
+using e2e::At;
+using e2e::HasPanel;
 using e2e::RunSim;
 using e2e::SimDir;
 using nlohmann::json;
 
 const char* kPrefs = "--scene 3 --pref tutorial=6 --pref story=1i --pref gong=0";
-
-bool HasPanel(const json& row, const std::string& name) {
-  const auto& p = row["panels"];
-  return std::find(p.begin(), p.end(), name) != p.end();
-}
-
-// The first row at or after time t.
-const json& At(const std::vector<json>& trace, double t) {
-  for (const json& r : trace)
-    if (r["t"].get<double>() >= t - 1e-9) return r;
-  return trace.back();
-}
 
 TEST(RunE2E, TapToPlayThenHitsCostLivesUntilGameOver) {
   SimDir d;

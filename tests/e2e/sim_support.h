@@ -2,6 +2,7 @@
 // Runs barong-sim as a player or a bug report would, and reads what it wrote.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,19 @@ inline SimRun RunSim(const std::string& args, const SimDir& dir, bool withTrace 
     }
   }
   return r;
+}
+
+// Whether a trace row lists the panel among those open.
+inline bool HasPanel(const nlohmann::json& row, const std::string& name) {
+  const auto& p = row["panels"];
+  return std::find(p.begin(), p.end(), name) != p.end();
+}
+
+// The first row at or after time t (the last row when the run ended sooner).
+inline const nlohmann::json& At(const std::vector<nlohmann::json>& trace, double t) {
+  for (const nlohmann::json& r : trace)
+    if (r["t"].get<double>() >= t - 1e-9) return r;
+  return trace.back();
 }
 
 }  // namespace e2e

@@ -9,12 +9,8 @@
 
 namespace {
 
+using e2e::HasPanel;
 using nlohmann::json;
-
-bool HasPanel(const json& row, const std::string& name) {
-  const auto& p = row["panels"];
-  return std::find(p.begin(), p.end(), name) != p.end();
-}
 
 TEST(TutorialE2E, FollowingTheHintsCompletesTheTutorialAndTheRunStarts) {
   e2e::SimDir d;  // a fresh profile: nothing saved at all
