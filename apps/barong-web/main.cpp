@@ -18,6 +18,7 @@
 #include "platform/app/ad_network.h"
 #include "platform/app/frame_loop.h"
 #include "platform/app/options.h"
+#include "platform/app/percentile.h"
 #include "platform/app/testing_aids.h"
 #include "platform/headless/autoplay.h"
 #include "platform/headless/script_player.h"
@@ -28,13 +29,7 @@ namespace {
 
 constexpr const char* kSaves = "/barong";  // on IndexedDB
 
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t i =
-      std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-  return v[i];
-}
+using app::Percentile;
 
 struct App {
   app::Options opt;

@@ -25,19 +25,14 @@
 #include "platform/app/ad_network.h"
 #include "platform/app/frame_loop.h"
 #include "platform/app/idle_demo.h"
+#include "platform/app/percentile.h"
 #include "platform/app/startup.h"
 #include "platform/app/testing_aids.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
 
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t i =
-      std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-  return v[i];
-}
+using app::Percentile;
 
 // Heap allocations of the whole process so far, when the benchmark's counter is preloaded.
 using AllocCounter = unsigned long long (*)();
