@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "bench/allocations.h"
 #include "content/scenes.h"
@@ -47,12 +48,15 @@ class GameplayRun {
   }
 
   // Keeps the run going: lives and anger topped up, and a shield that never ends, so
-  // no hit stops the world.
-  void Frame() {
+  // no hit stops the world. The bench's own doing, so outside what a frame is charged.
+  void KeepGoing() {
     game::ItemManager::PlayerHealth = 99;
     game::ItemManager::angryBar = 50;
     auto& hero = *game::PlayerMove::instace;
     if (!hero.isImmune()) hero.StartCoroutine(hero.VisiblePlayer(1e9f, "bench"));
+  }
+  void Frame() {
+    KeepGoing();
     engine_.Tick(kDt);
   }
 
@@ -70,15 +74,27 @@ void BM_GameplayFrame(benchmark::State& state) {
                      fastFrames = 0;
   eng::ObjectRef far = game::Tiles_Move::lastChunk;
   double quietUs = 0, recycleUs = 0, worstRecycleUs = 0;
+  // BARONG_ALLOC_TRACE=quiet (or =recycle) prints where such a frame allocated.
+  static AllocationTrace trace;
+  const char* traced = std::getenv("BARONG_ALLOC_TRACE");
+  const bool tracing = traced != nullptr;
+  const bool traceRecycles = tracing && std::string(traced) == "recycle";
   for (auto _ : state) {
+    run.KeepGoing();
+    if (tracing) ArmAllocationTrace(&trace);
     unsigned long long before = HeapAllocations();
     const auto start = std::chrono::steady_clock::now();
-    run.Frame();
+    run.engine().Tick(kDt);
     const double us =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     unsigned long long made = HeapAllocations() - before;
     bool recycled = !(game::Tiles_Move::lastChunk == far);
     far = game::Tiles_Move::lastChunk;
+    if (tracing) {
+      ArmAllocationTrace(nullptr);
+      if (made && recycled == traceRecycles)
+        trace.Print(recycled ? "recycle frame" : "quiet frame");
+    }
     (recycled ? recycleFrames : quietFrames) += 1;
     (recycled ? recycleAllocs : quietAllocs) += made;
     (recycled ? recycleUs : quietUs) += us;
