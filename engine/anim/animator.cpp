@@ -27,7 +27,7 @@ struct CompiledController {
   std::shared_ptr<const AnimatorController> source;  // keeps the address from being reused
   std::vector<int> paramHash;
   std::vector<AnimParam::Type> paramType;
-  std::vector<uint8_t> defaults;
+  std::string defaults;                       // as Animator::values_
   std::vector<std::vector<Trans>> fromState;  // by source state, in declaration order
   std::vector<Trans> fromAny;
   int defaultState = -1;
@@ -53,7 +53,7 @@ std::shared_ptr<const CompiledController> Compile(std::shared_ptr<const Animator
                  "'); rename one, only the first is used");
     out->paramHash.push_back(h);
     out->paramType.push_back(p.type);
-    out->defaults.push_back(p.type == AnimParam::Type::Bool && p.defaultValue ? 1 : 0);
+    out->defaults.push_back(p.type == AnimParam::Type::Bool && p.defaultValue ? '\1' : '\0');
   }
   out->fromState.resize(c.states.size());
   for (const AnimTransition& t : c.transitions) {
@@ -186,7 +186,7 @@ void Animator::SetParam(int hash, bool trigger, bool v, const std::string& name)
       LOG_DEBUG("animator: no ", trigger ? "trigger" : "bool", " '", name, "'");
     return;
   }
-  values_[static_cast<size_t>(i)] = v ? 1 : 0;
+  values_[static_cast<size_t>(i)] = v ? '\1' : '\0';
 }
 
 void Animator::SetBool(const std::string& name, bool v) {
@@ -281,7 +281,7 @@ void Animator::Advance(float dt) {
   };
   auto take = [&](const detail::CompiledController::Trans& t) {
     for (const auto& cond : t.conds)
-      if (cond.trigger && cond.want) values_[static_cast<size_t>(cond.param)] = 0;
+      if (cond.trigger && cond.want) values_[static_cast<size_t>(cond.param)] = '\0';
     Enter(t.to);
   };
   bool taken = false;

@@ -113,7 +113,9 @@ class Animator : public Component {
   const AnimClipRef& StateClip() const;
 
   mutable std::shared_ptr<const detail::CompiledController> compiled_;
-  mutable std::vector<uint8_t> values_;  // one per parameter
+  // One per parameter, 0 or 1. A string, so that a controller's few parameters fit inside
+  // the animator: a copy made mid-run binds without touching the heap.
+  mutable std::string values_;
   mutable int state_ = -1;
   mutable double elapsed_ = 0;
   mutable bool fresh_ = true;     // the state was just entered: events at time 0 are due

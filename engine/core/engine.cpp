@@ -39,6 +39,9 @@ Engine::Engine() {
   g_current = this;
   objects_.reserve(1024);
   comps_.reserve(2048);
+  // A pickup starts a routine mid-frame: room for a run's worth, so the table does not
+  // grow in the middle of play.
+  routines_.reserve(256);
 }
 
 Engine::~Engine() {
