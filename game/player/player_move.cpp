@@ -237,7 +237,7 @@ void PlayerMove::CheckLane() {
   // Glide towards the lane held at the start, so a change shows from the next frame.
   eng::Object& self = object();
   eng::Vec3 p = self.position();
-  p.x = p.x + (LaneX(start) - p.x) * eng::Clamp01(6.f * FrameTime());
+  p.x = p.x + (LaneX(start) - p.x) * eng::Clamp01(kLaneGlide * FrameTime());
   self.SetPosition(p);
 
   if (directInput == DirectionInput::Down) anim->SetBool("slide", true);
@@ -263,7 +263,7 @@ void PlayerMove::Jump() {
 }
 
 void PlayerMove::QuickGround() {
-  moveDir.y += -3.f * jumpValue;
+  moveDir.y += -kQuickGround * jumpValue;
   anim->SetBool("jump", false);
 }
 
@@ -272,8 +272,8 @@ void PlayerMove::CheckAnimation() {
   eng::AnimatorStateInfo info = anim->GetCurrentAnimatorStateInfo(0);
   const bool sliding = info.IsName(kSlideState);
   if (sliding) {
-    cc.radius = 2.f;
-    cc.center = {cc.center.x, -1.5f, cc.center.z};
+    cc.radius = kSlideRadius;
+    cc.center = {cc.center.x, kSlideCentreY, cc.center.z};
   } else {
     cc.radius = characterControllerRadius;
     cc.center = {cc.center.x, characterControllerCenter, cc.center.z};

@@ -27,6 +27,12 @@ class PlayerMove : public eng::Component {
 
   float gravity = 26.7f;
   float jumpValue = 8.f;
+  // Share of the way to the lane glided per second; the pull down when a slide is
+  // asked in the air, in jump speeds; the crouched capsule (local units).
+  static constexpr float kLaneGlide = 6.f;
+  static constexpr float kQuickGround = 3.f;
+  static constexpr float kSlideRadius = 2.f;
+  static constexpr float kSlideCentreY = -1.5f;
   eng::Ref<eng::ParticleSystem> pickupEffect;
   eng::Ref<eng::ParticleSystem> shieldParticle;
   eng::Ref<eng::ParticleSystem> stunnedParticle;
@@ -80,6 +86,9 @@ class PlayerMove : public eng::Component {
   bool isDead() const { return dead; }
   eng::Vec3 verticalVelocity() const { return moveDir; }
   bool sideBumpLocked() const { return checkSideCollision; }
+  // The capsule he stands in (local units), whatever the crouch has made of it now.
+  float standingRadius() const { return characterControllerRadius; }
+  float standingCentreY() const { return characterControllerCenter; }
 
   void Awake() override;
   void Start() override;

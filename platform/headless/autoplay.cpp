@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <string_view>
-#include "game/core/item_manager.h"
 
 #include "engine/anim/animator.h"
 #include "engine/physics/physics.h"
 #include "game/core/game_manager.h"
+#include "game/core/item_manager.h"
 #include "game/core/layers.h"
 #include "game/player/player_move.h"
 #include "game/track/people.h"
@@ -20,39 +19,20 @@ namespace headless {
 namespace {
 
 namespace L = game::layers;
+namespace la = lookahead;
 
-constexpr float kLane = 1.5f;
-constexpr float kHeroHalfWidth = 0.5f;  // the capsule's radius and a little room
-constexpr float kHeroHalfDepth = 0.5f;
-constexpr float kLookAhead = 2.5f;  // seconds
-// Pickups are looked for further ahead, so the hero picks his side of a row in time.
+// What the route is planned against: obstacles out to about 3.5 s at the fastest
+// closing speed, pickups a little further, so a gong piece beyond the route's end
+// still draws the hero to its lane.
+constexpr eng::Vec3 kHazardsCentre{0, 1, 24};
+constexpr float kHazardsRadius = 26.f;
 constexpr eng::Vec3 kPickupsCentre{0, 1, 28};
 constexpr float kPickupsRadius = 30.f;
-// A lane change glides: the hero reaches the next lane after about 0.07 s (the one
-// beyond after 0.2) and has left the one he was in after 0.17 (0.3 s for both).
-constexpr float kTransit = 0.35f;
-constexpr float kEnterNext = 0.05f;
-constexpr float kEnterFar = 0.15f;
-constexpr float kCrossFrom = 0.02f, kCrossTo = 0.29f;  // in the lane crossed on the way
-constexpr float kJumpOver = 0.95f;                     // what tops out below this is jumped
-constexpr float kSlideUnder = 0.6f;                    // what starts above this is slid under
-constexpr float kSlideLength = 0.8f;
-// Late, so the slide lasts past the bar; it starts on the frame it is asked for.
-constexpr float kSlideAt = 0.07f;
-constexpr float kJumpMargin = 0.08f;
-// Moves planned ahead over the coming rows, and when they may start.
-constexpr int kPlanMoves = 3;
-constexpr int kLeaveTries = 5;
-constexpr float kLeaveStep = 0.15f;
-constexpr float kLeaveBy = 0.35f;  // before the wall: he is out of the lane by then
-// A lane is a trap when even the best moves after it last less than this; past it,
-// how long the plan lasts is no reason to move (it only makes the hero dither).
-constexpr float kTrapWithin = 1.2f;
-constexpr float kPlanWeight = 1000.f;
-constexpr float kDodgeWithin = 1.6f;  // seconds: a wall this close is side-stepped
-constexpr float kMustLeave = 0.5f;    // unless something worth it comes first
-// For a gong piece the hero leaves its lane at the last moment before the next wall.
-constexpr float kGongEscape = 0.15f;
+constexpr int kEvery = 4;             // frames between decisions
+constexpr float kHorizon = 2.8f;      // seconds the route looks ahead
+constexpr float kShieldEdge = 0.05f;  // seconds of a shield not counted on
+constexpr float kHintBonus = 500.f;
+constexpr float kFarGong = 0.5f;  // share of a gong piece's worth for its lane beyond the end
 // The Celuluk can be hit from this close; he comes to 2.6 and waits there.
 constexpr float kBossReach = 4.f;
 
@@ -64,23 +44,35 @@ constexpr std::array<const char*, 6> kForwardButtons = {
 // During play only the cards that pause it or talk over it are tapped.
 constexpr size_t kPlayButtons = 2;
 
-float LaneX(int lane) { return static_cast<float>(lane) * kLane; }
-int Bit(int lane) { return 1 << (lane + 1); }
+// The hero's body as the game moves it: its own constants, capsule and slide length.
+la::Body BodyOf(const game::PlayerMove& hero, float dt) {
+  using P = game::PlayerMove::Position;
+  la::Body b;
+  b.laneX = {game::LaneX(P::Left), game::LaneX(P::Middle), game::LaneX(P::Right)};
+  b.glide = game::PlayerMove::kLaneGlide;
+  b.gravity = hero.gravity;
+  b.jump = hero.jumpValue;
+  b.drop = game::PlayerMove::kQuickGround;
+  const eng::Object& o = hero.object();
+  const eng::Vec3 s = o.lossyScale();
+  const auto& cc = *hero.characterController;
+  auto capsule = [&](float radius, float centreY) {
+    const float r = radius * std::max(std::fabs(s.x), std::fabs(s.z));
+    const float half = std::max(cc.height * std::fabs(s.y) * 0.5f, r);
+    return la::Body::Capsule{r, centreY * s.y - half, centreY * s.y + half};
+  };
+  b.stand = capsule(hero.standingRadius(), hero.standingCentreY());
+  b.slide = capsule(game::PlayerMove::kSlideRadius, game::PlayerMove::kSlideCentreY);
+  if (auto anim = o.GetComponent<eng::Animator>(); anim && anim->controller)
+    for (const eng::AnimState& st : anim->controller->states)
+      if (st.name == "Barong|Barong_Slide")
+        b.slideFrames = static_cast<int>(std::lround(st.length / dt));
+  return b;
+}
+
+int LaneOf(float x) { return x < -0.75f ? -1 : x > 0.75f ? 1 : 0; }
 
 }  // namespace
-
-int Autoplay::LanesOf(float x0, float x1) {
-  int m = 0;
-  for (int l = -1; l <= 1; ++l)
-    if (x0 < LaneX(l) + kHeroHalfWidth && x1 > LaneX(l) - kHeroHalfWidth) m |= Bit(l);
-  return m;
-}
-
-Autoplay::Pass Autoplay::HowToPass(const Hazard& h) {
-  if (h.y1 <= kJumpOver) return Pass::Jump;
-  if (h.y0 >= kSlideUnder) return Pass::Slide;
-  return Pass::Dodge;
-}
 
 void Autoplay::Press(eng::Engine& e, eng::Key k, long long frame) {
   e.input.QueueKey(k, true);
@@ -104,9 +96,9 @@ bool Autoplay::PressForward(eng::Engine& e, long long frame, bool playing) {
   return false;
 }
 
-// Everything ahead on the obstacle layer, and the pickups, from two overlap queries
-// over the stretch the hero can still react to. Closing speeds come from how far each
-// thing moved since the last frame, so fliers and the Celuluk's throws are timed right.
+// Everything ahead on the obstacle layer, and the pickups, from two overlap queries.
+// Closing speeds come from how far each thing moved since the last frame, so fliers
+// and the Celuluk's throws are timed at their own speed.
 void Autoplay::Gather(float dt) {
   auto& ph = eng::Physics::Get();
   const float trackSpeed = game::Tiles_Move::get ? game::Tiles_Move::get->m_Speed : 10.f;
@@ -120,99 +112,35 @@ void Autoplay::Gather(float dt) {
         if (dt > 0 && z <= s.z + 0.01f) v = (s.z - z) / dt;
         break;
       }
-    seenNext_.push_back({id, z, frame_});
+    seenNext_.push_back({id, z});
     return std::max(v, 1.f);
   };
-  const eng::Vec3 centre{0, 1, 14};
-  const float radius = 17.f;
-  for (const auto& c : ph.OverlapSphere(centre, radius, L::Mask(L::kObstacle))) {
+  auto box = [](const eng::Bounds& b, float v) {
+    return la::Box{b.min.x, b.max.x, b.min.y, b.max.y, b.min.z, b.max.z, v};
+  };
+  for (const auto& c : ph.OverlapSphere(kHazardsCentre, kHazardsRadius, L::Mask(L::kObstacle))) {
     const eng::Bounds b = c->bounds();
-    if (b.max.z < -kHeroHalfDepth - 0.2f || b.min.y > 2.f) continue;
-    Hazard h;
-    h.lanes = LanesOf(b.min.x, b.max.x);
-    if (!h.lanes) continue;
-    const float v = closing(c->gameObject()->id(), b.min.z);
-    h.tIn = std::max(0.f, (b.min.z - kHeroHalfDepth) / v);
-    h.tOut = std::max(0.f, (b.max.z + kHeroHalfDepth) / v);
-    if (h.tIn > kLookAhead) continue;
-    h.y0 = b.min.y;
-    h.y1 = b.max.y;
-    hazards_.push_back(h);
+    if (b.max.z < -1.f || b.min.y > 2.2f || b.min.x > 2.5f || b.max.x < -2.5f) continue;
+    hazards_.push_back(box(b, closing(c->gameObject()->id(), b.min.z)));
   }
-  std::sort(hazards_.begin(), hazards_.end(),
-            [](const Hazard& a, const Hazard& b) { return a.tIn < b.tIn; });
   for (const auto& c : ph.OverlapSphere(kPickupsCentre, kPickupsRadius,
                                         L::Mask(L::kGong) | L::Mask(L::kCoin) | L::Mask(0))) {
     eng::Object& o = *c->gameObject();
     // A gong piece is worth more the emptier the angry bar it refills.
-    const float value = o.layer == L::kGong   ? 100.f + 40.f * (50.f - game::ItemManager::angryBar)
+    const bool gong = o.layer == L::kGong;
+    const float value = gong                  ? 100.f + 40.f * (50.f - game::ItemManager::angryBar)
                         : o.layer == L::kCoin ? 1.f
                         : o.GetComponent<game::People>() ? 20.f
                                                          : 0.f;
     if (value == 0) continue;
     const eng::Bounds b = c->bounds();
     if (b.max.z < 0) continue;
-    const int lanes = LanesOf(b.min.x, b.max.x);
-    for (int l = -1; l <= 1; ++l)
-      if (lanes & Bit(l)) pickups_.push_back({l, b.min.z / std::max(trackSpeed, 1.f), value});
+    pickups_.push_back({box(b, std::max(trackSpeed, 1.f)), value, gong});
   }
   seen_.swap(seenNext_);
 }
 
-float Autoplay::ClearFor(int lane, float within, float from) const {
-  // A hazard the hero could jump or slide is still a wall when it comes too soon to
-  // time the move, or when the move for the one before it is still going on.
-  const float air = 2.f * 8.f / 26.7f;
-  float busyUntil = from;
-  for (const Hazard& h : hazards_) {
-    if (!(h.lanes & Bit(lane)) || (from > 0 && h.tOut <= from)) continue;
-    if (h.tIn > within) break;
-    const Pass p = HowToPass(h);
-    const float mid = 0.5f * (h.tIn + h.tOut);
-    if (p == Pass::Dodge) return h.tIn;
-    if (p == Pass::Jump) {
-      if (mid < 0.5f * air - 0.06f || h.tIn < busyUntil) return h.tIn;
-      busyUntil = mid + 0.5f * air;
-    } else {
-      if (h.tIn < busyUntil) return h.tIn;
-      busyUntil = h.tIn + kSlideLength;
-    }
-  }
-  return within;
-}
-
-float Autoplay::Survives(int lane, float from, int moves) const {
-  const float clear = ClearFor(lane, kLookAhead, from);
-  if (moves == 0 || clear >= kLookAhead) return clear;
-  // Try leaving at a few moments between now and the last one that still gets the hero
-  // out before the wall: which row comes after decides the side, not this one alone.
-  float best = clear;
-  const float latest = clear - kLeaveBy;
-  for (int k = 0; k <= kLeaveTries && best < kLookAhead; ++k) {
-    const float s = k == kLeaveTries ? latest : from + kLeaveStep * static_cast<float>(k);
-    if (s > latest) continue;
-    for (int to = -1; to <= 1; ++to) {
-      const int far = std::abs(to - lane);
-      if (far == 0) continue;
-      if (far == 1 && !FreeDuring(to, s + kEnterNext, s + kTransit)) continue;
-      if (far == 2 && (!FreeDuring((to + lane) / 2, s + kCrossFrom, s + kCrossTo) ||
-                       !FreeDuring(to, s + kEnterFar, s + kTransit + kEnterFar)))
-        continue;
-      best = std::max(best, Survives(to, s + kTransit + (far == 2 ? kEnterFar : 0), moves - 1));
-    }
-  }
-  return best;
-}
-
-bool Autoplay::FreeDuring(int lane, float t0, float t1) const {
-  if (lane < -1 || lane > 1) return false;
-  for (const Hazard& h : hazards_)
-    if ((h.lanes & Bit(lane)) && h.tIn < t1 && h.tOut > t0) return false;
-  return true;
-}
-
 void Autoplay::Drive(eng::Engine& e, long long frame) {
-  frame_ = frame;
   if (frame == releaseFrame_) {  // what was pressed is let go in the next frame
     if (releaseKey_)
       e.input.QueueKey(key_, false);
@@ -230,112 +158,80 @@ void Autoplay::Drive(eng::Engine& e, long long frame) {
 
 void Autoplay::Steer(eng::Engine& e, long long frame) {
   using P = game::PlayerMove::Position;
-  auto hero = game::PlayerMove::instace;
-  const eng::Vec3 at = hero->object().position();
-  const int lane = hero->positionStand == P::Left ? -1 : hero->positionStand == P::Right ? 1 : 0;
-  const bool grounded = hero->characterController && hero->characterController->isGrounded();
-  float slideLeft = 0;  // seconds the slide goes on
-  if (auto anim = hero->object().GetComponent<eng::Animator>()) {
-    const eng::AnimatorStateInfo st = anim->GetCurrentAnimatorStateInfo(0);
-    if (st.IsName("Barong|Barong_Slide"))
-      slideLeft = std::max(0.f, 1.f - st.normalizedTime) * kSlideLength;
-  }
-  const float g = hero->gravity, v0 = hero->jumpValue, air = 2.f * v0 / g;
+  const game::PlayerMove& hero = *game::PlayerMove::instace;
+  const eng::Vec3 at = hero.object().position();
+  const bool grounded = hero.characterController && hero.characterController->isGrounded();
   const float dt = e.time.deltaTime > 0 ? e.time.deltaTime : 1.f / 60.f;
-  auto act = [&](eng::Key k, int wait) {
-    Press(e, k, frame);
-    nextActionFrame_ = frame + wait;
-  };
+  // The shield is counted from when it came on, for as long as the one that started it.
+  if (hero.isImmune() && !wasImmune_)
+    shieldEnds_ = static_cast<float>(e.time.time) + game::ItemManager::maxSliderValue;
+  wasImmune_ = hero.isImmune();
 
   // The Celuluk in reach: one jump per charge is one hit.
   if (auto boss = e.FindWithTag("Enemy")) {
     if (boss->position().z <= kBossReach && grounded && frame - lastBossJump_ > 90) {
       lastBossJump_ = frame;
-      return act(eng::Key::W, 4);
+      planner_.Forget();
+      return Press(e, eng::Key::W, frame);
     }
   }
+  if (frame % kEvery != 0) return;
+  if (lastPlan_ != frame - kEvery) planner_.Forget();
+  lastPlan_ = frame;
 
-  // Jump or slide what comes in this lane, timed to the thing's own speed.
-  for (const Hazard& h : hazards_) {
-    if (!(h.lanes & Bit(lane))) continue;
-    const Pass p = HowToPass(h);
-    const float mid = 0.5f * (h.tIn + h.tOut);
-    // As early as the jump still clears it, so the landing leaves time for the next.
-    // Height after t seconds as the frames add it up: gravity is taken off before each
-    // step, so the hero is g t dt / 2 lower than the smooth arc.
-    auto clears = [&](float y0, float vy) {
-      auto y = [&](float t) { return y0 + vy * t - 0.5f * g * t * (t + dt); };
-      return y(h.tIn) > h.y1 + kJumpMargin && y(h.tOut) > h.y1 + kJumpMargin;
-    };
-    if (p == Pass::Jump && grounded && mid <= 0.5f * air + 0.15f && clears(0, v0))
-      return act(eng::Key::W, 2);
-    // Walls closer together than a jump is long: past one, drop at once and jump again.
-    if (p == Pass::Jump && !grounded && h.tIn > 0 && !clears(at.y, hero->verticalVelocity().y))
-      return act(eng::Key::S, 2);
-    if (p == Pass::Slide && h.tIn <= kSlideAt && slideLeft < h.tOut + 0.05f)
-      return act(eng::Key::S, 2);
-    break;  // only the nearest one is for now
+  la::Hero h;
+  h.x = at.x;
+  h.y = at.y;
+  h.vy = hero.verticalVelocity().y;
+  h.lane = static_cast<int8_t>(hero.positionStand == P::Left    ? -1
+                               : hero.positionStand == P::Right ? 1
+                                                                : 0);
+  h.grounded = grounded;
+  const la::Body body = BodyOf(hero, dt);
+  if (auto anim = hero.object().GetComponent<eng::Animator>()) {
+    const eng::AnimatorStateInfo st = anim->GetCurrentAnimatorStateInfo(0);
+    h.slideAsked = anim->GetBool("slide");
+    if (st.IsName("Barong|Barong_Slide")) {
+      const float left = std::max(0.f, 1.f - st.normalizedTime);
+      h.slideLeft = static_cast<int16_t>(std::lround(left * static_cast<float>(body.slideFrames)));
+      h.slideAge = static_cast<int16_t>(body.slideFrames - h.slideLeft);
+    }
   }
+  if (hero.isImmune())
+    h.shield = static_cast<int16_t>(
+        std::max(0.f, (shieldEnds_ - static_cast<float>(e.time.time) - kShieldEdge) / dt));
 
-  // Lanes: every lane the hero can reach from here is scored by how long it stays open
-  // (anything clear for kDodgeWithin is as good as open), then by what the tutorial's
-  // hint asks, then by the pickups coming down it; a move costs a little.
-  if (secondStep_ != 0 && frame <= secondStepBy_) {
-    const int to = lane + secondStep_;
-    secondStep_ = 0;
-    if (FreeDuring(to, 0, kTransit)) return act(to < lane ? eng::Key::A : eng::Key::D, 2);
-  }
-  secondStep_ = 0;
-  if (std::fabs(at.x - LaneX(lane)) > 0.35f) return;  // still gliding
-  int hinted = 9;
+  la::Options opt;
+  opt.dt = dt;
+  opt.every = kEvery;
+  opt.horizon = static_cast<int>(kHorizon / dt);
+  opt.shieldFrames = static_cast<int>(
+      std::max(0.f, (game::ItemManager::maxSliderValueTimeObstacle - kShieldEdge) / dt));
   if (auto hint = e.Find("SwipeHint")) {
-    if (auto clip = hint->GetComponent<eng::Animation>()) {
-      if (clip->clip == "SwipeLeft") hinted = -1;
-      if (clip->clip == "SwipeRight") hinted = 1;
+    if (auto clip = hint->GetComponent<eng::Animation>(); clip && hint->activeInHierarchy()) {
+      if (clip->clip == "SwipeLeft") opt.laneBonus[0] += kHintBonus;
+      if (clip->clip == "SwipeRight") opt.laneBonus[2] += kHintBonus;
     }
   }
-  // Pickups count only if they come before the lane's next wall.
-  float value[3] = {0, 0, 0}, clearOf[3];
-  for (int l = -1; l <= 1; ++l) clearOf[l + 1] = ClearFor(l, kLookAhead);
-  for (const Pickup& p : pickups_)
-    if (p.t > 0 && (p.t < clearOf[p.lane + 1] - (p.value > 100 ? kGongEscape : kTransit) ||
-                    (p.t > kLookAhead && p.value > 100 && clearOf[p.lane + 1] >= kLookAhead)))
-      value[p.lane + 1] += p.value / (1.f + p.t);
-  int best = lane;
-  float bestScore = -1e9f;
-  for (int to = -1; to <= 1; ++to) {
-    const int step = to < lane ? -1 : 1;
-    const int far = std::abs(to - lane);
-    if (far == 1 && !FreeDuring(to, kEnterNext, kTransit)) continue;
-    if (far == 2 && (!FreeDuring(lane + step, kCrossFrom, kCrossTo) ||
-                     !FreeDuring(to, kEnterFar, kTransit + kEnterFar)))
-      continue;
-    // Time enough to leave later matters most; more than that, a little.
-    const float clear = clearOf[to + 1];
-    // Where the lane itself is about to close, the plan beyond it means nothing.
-    const float lasts = clear < kMustLeave ? clear
-                        : far == 0
-                            ? Survives(to, 0, kPlanMoves)
-                            : Survives(to, kTransit + (far == 2 ? kEnterFar : 0), kPlanMoves - 1);
-    float score = 1000.f * std::min(clear, kMustLeave) + 100.f * std::min(clear, kDodgeWithin) +
-                  kPlanWeight * std::min(lasts, kTrapWithin) + value[to + 1] -
-                  2.f * static_cast<float>(far);
-    if (clear < kMustLeave) score -= 10000.f;
-    if (to == hinted) score += 500.f;
-    if (score > bestScore) {
-      bestScore = score;
-      best = to;
-    }
+  const float beyond = kHorizon;
+  for (const la::Pickup& p : pickups_) {
+    const float t = 0.5f * (p.box.z0 + p.box.z1) / p.box.v;
+    if (p.shields && t > beyond)
+      opt.laneBonus[static_cast<size_t>(LaneOf(0.5f * (p.box.x0 + p.box.x1)) + 1)] +=
+          kFarGong * p.value / (1.f + t);
   }
-  if (best == lane) return;
-  if (std::abs(best - lane) == 2) {
-    secondStep_ = best < lane ? -1 : 1;
-    secondStepBy_ = frame + 12;
-    Press(e, best < lane ? eng::Key::A : eng::Key::D, frame);
-    nextActionFrame_ = frame + 2;
-    return;
+  switch (planner_.Plan(body, h, hazards_, pickups_, opt)) {
+    case la::Act::Left:
+      return Press(e, eng::Key::A, frame);
+    case la::Act::Right:
+      return Press(e, eng::Key::D, frame);
+    case la::Act::Up:
+      return Press(e, eng::Key::W, frame);
+    case la::Act::Down:
+      return Press(e, eng::Key::S, frame);
+    case la::Act::None:
+      break;
   }
-  act(best < lane ? eng::Key::A : eng::Key::D, 2);
 }
 
 }  // namespace headless
