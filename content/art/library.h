@@ -35,16 +35,22 @@ std::vector<eng::Ref<eng::Renderer>> BuildParts(eng::ObjectRef visual,
 eng::ParticleEffectRef GetEffect(const std::string& name);
 
 // Sprites: "shield_green", "shield_blue", "life", "gong_0".."gong_6", "warga",
-// "celuluk", "panel", "button", "slider_fill", "hand", "white".
+// "celuluk", "panel", "button", "slider_fill", "hand", "white". Handed out at once, of
+// their full size, and drawn in the background; whatever draws one first waits for it.
 eng::SpriteRef GetSprite(const std::string& name);
+// Draws a sprite afresh, here and now, bypassing the cache (tests).
+eng::SpriteRef BuildSprite(const std::string& name);
 
 }  // namespace content::art
 
 namespace content::sounds {
 
 // Clips: "coin", "gong", "hit", "jump", "slide", "saved", "click", "boss_cry", "music".
+// Handed out at once, of their full length, and made in the background: the effects are
+// made when first played if the background has not got to them yet, the music plays
+// silence until it is made.
 eng::ClipRef GetClip(const std::string& name);
-// Synthesises a clip afresh, bypassing the cache (benchmarks).
+// Synthesises a clip afresh, here and now, bypassing the cache (benchmarks, tests).
 eng::ClipRef BuildClip(const std::string& name);
 
 }  // namespace content::sounds

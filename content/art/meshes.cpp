@@ -185,7 +185,7 @@ void BarongBeard(MeshBuilder& b) {
 }
 
 const std::vector<PartDef>& BarongParts() {
-  static const std::vector<PartDef> parts = [] {
+  static const auto& parts = *new std::vector<PartDef>([] {
     auto leg = [](float x, float z) { return [x, z](MeshBuilder& b) { BarongLeg(b, x, z); }; };
     std::vector<PartDef> p = {
         {{"Body", "", "barong_body", {}}, {0, 0.86f, -0.05f}, BarongBody},
@@ -198,7 +198,7 @@ const std::vector<PartDef>& BarongParts() {
         {{"BackRight", "Body", "barong_leg", {}}, {0.25f, 0.66f, -0.46f}, leg(0.25f, -0.46f)},
     };
     return p;
-  }();
+  }());
   return parts;
 }
 
@@ -258,7 +258,7 @@ void VillagerArm(MeshBuilder& b, float s) {
 }
 
 const std::vector<PartDef>& VillagerParts() {
-  static const std::vector<PartDef> parts = {
+  static const auto& parts = *new std::vector<PartDef>{
       {{"Lower", "", "villager_lower", {}}, {0, 0, 0}, VillagerLower},
       {{"Upper", "Lower", "villager_upper", {}}, {0, 0.9f, 0}, VillagerUpper},
       {{"ArmLeft", "Upper", "villager_arm_l", {}},
@@ -607,8 +607,10 @@ eng::MeshRef Tree() {
   return b.Build("tree");
 }
 
+// Never torn down (nor the cache below): a portrait drawn in the background may still be
+// making its mesh as the program ends.
 const std::map<std::string, std::function<eng::MeshRef()>>& Makers() {
-  static const std::map<std::string, std::function<eng::MeshRef()>> makers = [] {
+  static const auto* makers = new std::map<std::string, std::function<eng::MeshRef()>>([] {
     std::map<std::string, std::function<eng::MeshRef()>> m{
         {"barong", Barong},
         {"barong_ket", BarongKet},
@@ -639,8 +641,8 @@ const std::map<std::string, std::function<eng::MeshRef()>>& Makers() {
         return PartMesh(mesh, VillagerParts(), Vec3::One());
       };
     return m;
-  }();
-  return makers;
+  }());
+  return *makers;
 }
 
 }  // namespace
@@ -698,10 +700,10 @@ eng::MeshRef WithCoarse(const std::function<eng::MeshRef()>& make) {
 }  // namespace
 
 eng::MeshRef GetMesh(const std::string& name) {
-  static std::mutex mu;
-  static std::map<std::string, eng::MeshRef> cache;
-  std::lock_guard lock(mu);
-  auto& slot = cache[name];
+  static auto* mu = new std::mutex;
+  static auto* cache = new std::map<std::string, eng::MeshRef>;
+  std::lock_guard lock(*mu);
+  auto& slot = (*cache)[name];
   if (!slot) {
     auto it = Makers().find(name);
     if (it != Makers().end()) {

@@ -1,6 +1,8 @@
-// The game's sounds, synthesised at first use. The music is a short gamelan figure:
-// metallophones on a pelog-like five-note scale over a gong cycle.
+// The game's sounds, synthesised in the background from when they are first asked for.
+// The music is a short gamelan figure: metallophones on a pelog-like five-note scale
+// over a gong cycle.
 #include <cmath>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -56,17 +58,42 @@ Tone Gong(float freq, float ring, float amp) {
   return t;
 }
 
-std::vector<float> Coin() {
+// A sound as what it takes to make it: its length is known at once, its samples are
+// made later (in the background, or when first played).
+struct Recipe {
+  float seconds = 0.1f;
+  std::function<std::vector<float>()> make;
+  float peak = 0.9f;
+  eng::UntilMade untilMade = eng::UntilMade::MakeOnPlay;
+};
+
+// A first layer that sets the sound's length, and what is mixed in from its start.
+Recipe Layered(const Tone& first, std::vector<Tone> tones = {}, std::vector<Noise> noises = {}) {
+  return {Seconds(first), [=] {
+            auto s = Render(first);
+            for (const Tone& t : tones) eng::synth::MixInto(s, Render(t), 0.f);
+            for (const Noise& n : noises) eng::synth::MixInto(s, Render(n), 0.f);
+            return s;
+          }};
+}
+Recipe Layered(const Noise& first, std::vector<Tone> tones = {}) {
+  return {Seconds(first), [=] {
+            auto s = Render(first);
+            for (const Tone& t : tones) eng::synth::MixInto(s, Render(t), 0.f);
+            return s;
+          }};
+}
+
+Recipe Coin() {
   Tone t;
   t.freq = 1661.f;
   t.hold = 0.38f;
   t.env = Envelope{0.001f, 0.f, 1.f, 0.05f};
   t.partials = {Partial{1.f, 1.f, 7.f, 0.f}, Partial{2.76f, 0.45f, 16.f, 0.f}};
-  return Render(t);
+  return Layered(t);
 }
 
-std::vector<float> GongSound() {
-  auto s = Render(Gong(65.f, 3.6f, 1.f));
+Recipe GongSound() {
   // The beater's soft thump at the strike.
   Noise strike;
   strike.hold = 0.02f;
@@ -74,11 +101,10 @@ std::vector<float> GongSound() {
   strike.lowpassHz = 300.f;
   strike.amp = 0.8f;
   strike.seed = 7;
-  eng::synth::MixInto(s, Render(strike), 0.f);
-  return s;
+  return Layered(Gong(65.f, 3.6f, 1.f), {}, {strike});
 }
 
-std::vector<float> Hit() {
+Recipe Hit() {
   Tone thud;
   thud.freq = 115.f;
   thud.endFreq = 42.f;
@@ -86,18 +112,16 @@ std::vector<float> Hit() {
   thud.decay = 9.f;
   thud.env = Envelope{0.002f, 0.f, 1.f, 0.1f};
   thud.partials = {Partial{1.f, 1.f, 0.f, 0.f}, Partial{2.f, 0.3f, 18.f, 0.f}};
-  auto s = Render(thud);
   Noise crunch;
   crunch.hold = 0.04f;
   crunch.env = Envelope{0.001f, 0.f, 1.f, 0.09f};
   crunch.lowpassHz = 1200.f;
   crunch.amp = 2.5f;
   crunch.seed = 11;
-  eng::synth::MixInto(s, Render(crunch), 0.f);
-  return s;
+  return Layered(thud, {}, {crunch});
 }
 
-std::vector<float> Jump() {
+Recipe Jump() {
   Noise whoosh;
   whoosh.hold = 0.2f;
   whoosh.env = Envelope{0.08f, 0.f, 1.f, 0.12f};
@@ -106,18 +130,16 @@ std::vector<float> Jump() {
   whoosh.highpassHz = 250.f;
   whoosh.amp = 3.f;
   whoosh.seed = 23;
-  auto s = Render(whoosh);
   Tone rise;
   rise.freq = 260.f;
   rise.endFreq = 640.f;
   rise.hold = 0.2f;
   rise.amp = 0.25f;
   rise.env = Envelope{0.03f, 0.f, 1.f, 0.12f};
-  eng::synth::MixInto(s, Render(rise), 0.f);
-  return s;
+  return Layered(whoosh, {rise});
 }
 
-std::vector<float> Slide() {
+Recipe Slide() {
   Noise swish;
   swish.hold = 0.26f;
   swish.env = Envelope{0.04f, 0.2f, 0.5f, 0.15f};
@@ -125,33 +147,32 @@ std::vector<float> Slide() {
   swish.lowpassEndHz = 2200.f;
   swish.highpassHz = 1100.f;
   swish.seed = 31;
-  return Render(swish);
+  return Layered(swish);
 }
 
-std::vector<float> Saved() {
+Recipe Saved() {
+  constexpr float kSeconds = 0.95f;
   std::vector<Note> notes = {{0.f, Bar(Pelog(8), 0.5f, 0.8f, 4.f), 1.f},
                              {0.14f, Bar(Pelog(10), 0.75f, 1.f, 4.f), 1.f}};
-  return eng::synth::Sequence(notes, 0.95f, false);
+  return {kSeconds, [=] { return eng::synth::Sequence(notes, kSeconds, false); }};
 }
 
-std::vector<float> Click() {
+Recipe Click() {
   Tone tick;
   tick.freq = 2400.f;
   tick.hold = 0.012f;
   tick.decay = 160.f;
   tick.env = Envelope{0.0005f, 0.f, 1.f, 0.01f};
-  auto s = Render(tick);
   Noise edge;
   edge.hold = 0.003f;
   edge.env = Envelope{0.0005f, 0.f, 1.f, 0.005f};
   edge.highpassHz = 3000.f;
   edge.amp = 0.5f;
   edge.seed = 5;
-  eng::synth::MixInto(s, Render(edge), 0.f);
-  return s;
+  return Layered(tick, {}, {edge});
 }
 
-std::vector<float> BossCry() {
+Recipe BossCry() {
   Tone growl;
   growl.freq = 92.f;
   growl.endFreq = 68.f;
@@ -162,22 +183,19 @@ std::vector<float> BossCry() {
   growl.env = Envelope{0.06f, 0.3f, 0.7f, 0.3f};
   growl.partials = {Partial{1.f, 1.f, 0.f, 0.f}, Partial{1.f, 0.8f, 0.f, 1.3f},
                     Partial{1.5f, 0.45f, 0.f, -0.8f}};
-  auto s = Render(growl);
   Noise breath;
   breath.hold = 1.f;
   breath.env = Envelope{0.1f, 0.3f, 0.6f, 0.3f};
   breath.lowpassHz = 450.f;
   breath.amp = 1.2f;
   breath.seed = 41;
-  eng::synth::MixInto(s, Render(breath), 0.f);
-  return s;
+  return Layered(growl, {}, {breath});
 }
 
 // Two gong cycles of sixteen beats: the big gong opens the loop, the smaller kempur the
 // second cycle; pot gongs mark the quarters, a muted kempli keeps the beat, the low
 // jegogan carries the core melody every two beats and the gangsa elaborate it in eighths.
 // Tails run round the loop's end into its start, so it repeats without a seam.
-// The music's loop: two cycles of sixteen beats (its length is needed before it is made).
 constexpr float kMusicSeconds = 12.f;
 
 std::vector<float> Music() {
@@ -209,56 +227,48 @@ std::vector<float> Music() {
   return eng::synth::Sequence(notes, kBeats * kBeat, true);
 }
 
-}  // namespace
+Recipe Find(const std::string& name) {
+  if (name == "coin") return Coin();
+  if (name == "gong") return GongSound();
+  if (name == "hit") return Hit();
+  if (name == "jump") return Jump();
+  if (name == "slide") return Slide();
+  if (name == "saved") return Saved();
+  if (name == "click") return Click();
+  if (name == "boss_cry") return BossCry();
+  // Far too long to make when first played: it keeps time in silence until it is made.
+  // Under the effects.
+  if (name == "music") return {kMusicSeconds, Music, 0.7f, eng::UntilMade::PlaySilence};
+  LOG_WARN("sounds: no clip named '", name, "'; a short silence plays instead");
+  return {0.1f, [] { return std::vector<float>(4410, 0.f); }};
+}
 
-namespace {
-
-std::vector<float> Synthesise(const std::string& name) {
-  std::vector<float> s;
-  float peak = 0.9f;
-  if (name == "coin")
-    s = Coin();
-  else if (name == "gong")
-    s = GongSound();
-  else if (name == "hit")
-    s = Hit();
-  else if (name == "jump")
-    s = Jump();
-  else if (name == "slide")
-    s = Slide();
-  else if (name == "saved")
-    s = Saved();
-  else if (name == "click")
-    s = Click();
-  else if (name == "boss_cry")
-    s = BossCry();
-  else if (name == "music") {
-    s = Music();
-    peak = 0.7f;  // under the effects
-  } else {
-    LOG_WARN("sounds: no clip named '", name, "'; a short silence plays instead");
-    s.assign(4410, 0.f);
-  }
-  eng::synth::Normalise(s, peak);
+// The samples of a recipe, scaled to its peak.
+std::vector<float> Make(const Recipe& r) {
+  std::vector<float> s = r.make();
+  eng::synth::Normalise(s, r.peak);
   return s;
 }
 
 }  // namespace
 
 eng::ClipRef BuildClip(const std::string& name) {
-  return eng::synth::MakeClip(name, Synthesise(name));
+  return eng::synth::MakeClip(name, Make(Find(name)));
 }
 
 eng::ClipRef GetClip(const std::string& name) {
-  static std::mutex mu;
-  static std::map<std::string, eng::ClipRef> cache;
-  std::lock_guard lock(mu);
-  auto& slot = cache[name];
-  // The music takes most of the start-up's synthesis: it is made in the background and
-  // the first bars play as silence on a slow device.
-  if (!slot && name == "music")
-    slot = eng::synth::MakeLater(name, kMusicSeconds, [] { return Synthesise("music"); });
-  if (!slot) slot = BuildClip(name);
+  // Never torn down: the background may still be making a clip as the program ends.
+  static auto* mu = new std::mutex;
+  static auto* cache = new std::map<std::string, eng::ClipRef>;
+  std::lock_guard lock(*mu);
+  auto& slot = (*cache)[name];
+  if (!slot) {
+    Recipe r = Find(name);
+    const float seconds = r.seconds;
+    const eng::UntilMade until = r.untilMade;
+    slot = eng::synth::MakeLater(
+        name, seconds, [r = std::move(r)] { return Make(r); }, until);
+  }
   return slot;
 }
 

@@ -3,6 +3,7 @@
 // information panel shows exactly what the player picked up.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -41,15 +42,11 @@ struct Canvas {
         Blend(x, y, c, std::clamp(0.5f - d, 0.f, 1.f));
       }
   }
-  eng::SpriteRef Done(const std::string& name) const {
-    auto s = std::make_shared<eng::Sprite>();
-    s->name = name;
-    s->width = w;
-    s->height = h;
-    s->rgba.resize(px.size());
+  std::vector<uint8_t> Done() const {
+    std::vector<uint8_t> rgba(px.size());
     for (size_t i = 0; i < px.size(); ++i)
-      s->rgba[i] = static_cast<uint8_t>(std::lround(std::clamp(px[i], 0.f, 1.f) * 255.f));
-    return s;
+      rgba[i] = static_cast<uint8_t>(std::lround(std::clamp(px[i], 0.f, 1.f) * 255.f));
+    return rgba;
   }
 };
 
@@ -75,8 +72,7 @@ float ShieldShape(float x, float y, float size, float inset) {
   return std::max(dx, dy) * size * 0.5f;
 }
 
-eng::SpriteRef Shield(const std::string& name, Color fill) {
-  const int n = 128;
+std::vector<uint8_t> Shield(int n, Color fill) {
   Canvas c(n, n);
   const float s = static_cast<float>(n);
   c.Fill([&](float x, float y) { return ShieldShape(x, y, s, 0.f); }, palette::kWhite);
@@ -97,10 +93,10 @@ eng::SpriteRef Shield(const std::string& name, Color fill) {
   }
   c.Fill([&](float x, float y) { return Circle(x, y, s * 0.5f, s * 0.45f, s * 0.06f); },
          palette::kWhite);
-  return c.Done(name);
+  return c.Done();
 }
 
-eng::SpriteRef Rounded(const std::string& name, int n, float radius, bool shaded) {
+std::vector<uint8_t> Rounded(int n, float radius, bool shaded) {
   Canvas c(n, n);
   const float s = static_cast<float>(n);
   c.Fill(
@@ -119,13 +115,13 @@ eng::SpriteRef Rounded(const std::string& name, int n, float radius, bool shaded
         d[2] *= k;
       }
   }
-  return c.Done(name);
+  return c.Done();
 }
 
 // A software rasteriser for mesh portraits: orthographic, depth-tested, lit like the
 // game's sun, four samples a pixel.
-eng::SpriteRef Portrait(const std::string& name, const eng::MeshRef& mesh, eng::Quat view, int n,
-                        float zoomY0 = -1e9f) {
+std::vector<uint8_t> Portrait(const eng::MeshRef& mesh, eng::Quat view, int n,
+                              float zoomY0 = -1e9f) {
   const int ss = 2, N = n * ss;
   std::vector<Vec3> p(mesh->positions.size());
   Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
@@ -196,12 +192,11 @@ eng::SpriteRef Portrait(const std::string& name, const eng::MeshRef& mesh, eng::
       }
       d[3] = al / (ss * ss);
     }
-  return out.Done(name);
+  return out.Done();
 }
 
 // A hand pointing up with its index finger, white with a dark rim, for the swipe hints.
-eng::SpriteRef Hand(const std::string& name) {
-  const int n = 128;
+std::vector<uint8_t> Hand(int n) {
   Canvas c(n, n);
   auto capsule = [](float x, float y, float ax, float ay, float bx, float by, float r) {
     const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
@@ -220,46 +215,66 @@ eng::SpriteRef Hand(const std::string& name) {
   c.Fill([&](float x, float y) { return hand(x, y) - 5.f; }, {0.18f, 0.1f, 0.05f, 1});
   c.Fill(hand, {1, 0.97f, 0.92f, 1});
   c.Fill([&](float x, float y) { return RoundRect(x, y, 70, 116, 20, 8, 3); }, palette::kGold);
-  return c.Done(name);
+  return c.Done();
 }
 
-eng::SpriteRef Make(const std::string& name) {
-  if (name == "shield_green") return Shield(name, {0.15f, 0.65f, 0.3f});
-  if (name == "shield_blue") return Shield(name, {0.15f, 0.4f, 0.85f});
-  if (name == "panel") return Rounded(name, 64, 16, false);
-  if (name == "button") return Rounded(name, 64, 16, true);
-  if (name == "slider_fill") return Rounded(name, 64, 16, false);
-  if (name == "hand") return Hand(name);
-  if (name == "life") {
-    // Barong's mask, seen from the front: his head above the shoulders.
-    return Portrait(name, GetMesh("barong"), eng::Quat::Euler(0, 180, 0), 96, 0.75f);
-  }
-  if (name == "warga") return Portrait(name, GetMesh("villager"), eng::Quat::Euler(0, 160, 0), 128);
-  if (name == "celuluk")
-    return Portrait(name, GetMesh("celuluk"), eng::Quat::Euler(0, 180, 0), 128);
+// A sprite as what it takes to draw it: its size is known at once, its pixels later.
+struct Recipe {
+  int size = 8;  // square
+  std::function<std::vector<uint8_t>(int size)> draw;
+};
+
+// Portraits look their mesh up as they are drawn, so the mesh too is made off the main
+// thread when nothing has asked for it yet.
+Recipe MeshPortrait(const std::string& mesh, eng::Quat view, int n, float zoomY0 = -1e9f) {
+  return {n, [=](int size) { return Portrait(GetMesh(mesh), view, size, zoomY0); }};
+}
+
+Recipe Find(const std::string& name) {
+  if (name == "shield_green") return {128, [](int n) { return Shield(n, {0.15f, 0.65f, 0.3f}); }};
+  if (name == "shield_blue") return {128, [](int n) { return Shield(n, {0.15f, 0.4f, 0.85f}); }};
+  if (name == "panel" || name == "slider_fill")
+    return {64, [](int n) { return Rounded(n, 16, false); }};
+  if (name == "button") return {64, [](int n) { return Rounded(n, 16, true); }};
+  if (name == "hand") return {128, Hand};
+  // Barong's mask, seen from the front: his head above the shoulders.
+  if (name == "life") return MeshPortrait("barong", eng::Quat::Euler(0, 180, 0), 96, 0.75f);
+  if (name == "warga") return MeshPortrait("villager", eng::Quat::Euler(0, 160, 0), 128);
+  if (name == "celuluk") return MeshPortrait("celuluk", eng::Quat::Euler(0, 180, 0), 128);
   if (name.size() == 6 && name.rfind("gong_", 0) == 0 && name[5] >= '0' && name[5] <= '6')
-    return Portrait(name, GetMesh(name), eng::Quat::Euler(15, 160, 0), 128);
+    return MeshPortrait(name, eng::Quat::Euler(15, 160, 0), 128);
   if (name != "white")
     LOG_WARN("no sprite named '", name, "': drawn white (add it to content/art/sprites.cpp)");
-  Canvas c(8, 8);
-  c.Fill([](float, float) { return -1.f; }, {1, 1, 1, 1});
-  return c.Done(name);
+  return {8, [](int n) {
+            Canvas c(n, n);
+            c.Fill([](float, float) { return -1.f; }, {1, 1, 1, 1});
+            return c.Done();
+          }};
 }
 
 }  // namespace
 
+eng::SpriteRef BuildSprite(const std::string& name) {
+  const Recipe r = Find(name);
+  auto s = std::make_shared<eng::Sprite>();
+  s->name = name;
+  s->width = s->height = r.size;
+  s->rgba = r.draw(r.size);
+  return s;
+}
+
 eng::SpriteRef GetSprite(const std::string& name) {
-  static std::mutex mu;
-  static std::map<std::string, eng::SpriteRef> cache;
-  {
-    std::lock_guard lock(mu);
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
+  // Never torn down: the background may still be drawing as the program ends.
+  static auto* mu = new std::mutex;
+  static auto* cache = new std::map<std::string, eng::SpriteRef>;
+  std::lock_guard lock(*mu);
+  auto& slot = (*cache)[name];
+  if (!slot) {
+    Recipe r = Find(name);
+    const int n = r.size;
+    slot = eng::MakeSpriteLater(name, n, n, [n, draw = std::move(r.draw)] { return draw(n); });
   }
-  // Built outside the lock: a portrait asks for its mesh, which has its own.
-  eng::SpriteRef made = Make(name);
-  std::lock_guard lock(mu);
-  auto [it, fresh] = cache.emplace(name, made);
-  return it->second;
+  return slot;
 }
 
 }  // namespace content::art

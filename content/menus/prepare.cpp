@@ -6,13 +6,17 @@
 
 namespace content {
 
-std::vector<std::function<void()>> PrepareSteps(const SceneAssets& a) {
-  std::vector<std::function<void()>> steps;
-  for (const char* m : a.meshes) steps.push_back([name = std::string(m)] { art::GetMesh(name); });
+std::vector<eng::PrepareStep> PrepareSteps(const SceneAssets& a) {
+  std::vector<eng::PrepareStep> steps;
+  // Meshes are made here: the simulator reads their bounds, and drawing needs them at once.
+  for (const char* m : a.meshes)
+    steps.emplace_back([name = std::string(m)] { art::GetMesh(name); });
   for (const char* s : a.sprites)
-    steps.push_back([name = std::string(s)] { art::GetSprite(name); });
+    steps.emplace_back([name = std::string(s)] { art::GetSprite(name); },
+                       [name = std::string(s)] { art::GetSprite(name)->Wait(); });
   for (const char* c : a.sounds)
-    steps.push_back([name = std::string(c)] { sounds::GetClip(name); });
+    steps.emplace_back([name = std::string(c)] { sounds::GetClip(name); },
+                       [name = std::string(c)] { sounds::GetClip(name)->Wait(); });
   return steps;
 }
 

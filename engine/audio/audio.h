@@ -12,8 +12,6 @@
 // runs); the first Mix call hands the clock to the device, which then advances voices
 // by the samples it pulls.
 #include <array>
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -21,29 +19,32 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/jobs.h"
 
 namespace eng {
 
-// A clip may be handed out before its samples are made (long music, synthesised in the
-// background): until ready() it plays as silence of its full length, so nothing that
-// keeps time notices.
+// What a voice started before its clip is made hears. Long music keeps time in silence
+// until the samples arrive; a short effect is cheap enough to be made there and then,
+// so it is never heard cut.
+enum class UntilMade { PlaySilence, MakeOnPlay };
+
+// A clip may be handed out before its samples are made (`making`, in the background):
+// until ready() it plays as silence of its full length, so nothing that keeps time
+// notices.
 struct AudioClip {
   std::string name;
   int sampleRate = 44100;
   size_t frames = 0;           // length in samples, known before the samples are
   std::vector<float> samples;  // mono, -1..1, `frames` of them; read only once ready()
+  JobRef making;               // null: made from the start
+  UntilMade untilMade = UntilMade::PlaySilence;
   float length() const { return sampleRate ? static_cast<float>(frames) / sampleRate : 0.f; }
 
-  bool ready() const { return ready_.load(std::memory_order_acquire); }
-  void Wait() const;
-  // For the maker of a late clip, once: cut or padded to `frames`.
-  void Fill(std::vector<float> made);
-  void MarkPending() { ready_.store(false, std::memory_order_relaxed); }
-
- private:
-  std::atomic<bool> ready_{true};
-  mutable std::mutex mu_;
-  mutable std::condition_variable filled_;
+  bool ready() const { return !making || making->done(); }
+  // Ready on return: made here if the background has not begun it.
+  void Wait() const {
+    if (making) making->Finish();
+  }
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
 

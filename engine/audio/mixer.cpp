@@ -7,19 +7,6 @@
 
 namespace eng {
 
-void AudioClip::Wait() const {
-  std::unique_lock lock(mu_);
-  filled_.wait(lock, [this] { return ready(); });
-}
-
-void AudioClip::Fill(std::vector<float> made) {
-  made.resize(frames, 0.f);
-  std::lock_guard lock(mu_);
-  samples = std::move(made);
-  ready_.store(true, std::memory_order_release);
-  filled_.notify_all();
-}
-
 AudioMixer& AudioMixer::Get() {
   Engine& e = Engine::Current();
   if (auto* m = e.GetService<AudioMixer>()) return *m;
@@ -124,6 +111,8 @@ bool AudioMixer::HasGroup(const std::string& group) const {
 bool AudioMixer::Start(Id source, ClipRef clip, float volume, const std::string& group, bool loop,
                        bool oneShot) {
   if (!clip) return false;
+  // Outside the lock: the device's thread keeps mixing while an effect is made.
+  if (clip->untilMade == UntilMade::MakeOnPlay) clip->Wait();
   std::lock_guard lock(mu_);
   SweepLocked();
   int g = FindGroupLocked(group);

@@ -5,8 +5,6 @@
 #include <array>
 #include <cmath>
 #include <numbers>
-#include <system_error>
-#include <thread>
 
 namespace eng::synth {
 
@@ -94,8 +92,11 @@ std::vector<Harmonic> Harmonics(Wave w, float freq, int rate) {
 
 }  // namespace
 
+float Seconds(const Tone& t) { return t.hold + std::max(t.env.release, 0.f); }
+float Seconds(const Noise& n) { return n.hold + std::max(n.env.release, 0.f); }
+
 std::vector<float> Render(const Tone& tone, int rate) {
-  const size_t n = Samples(tone.hold + std::max(tone.env.release, 0.f), rate);
+  const size_t n = Samples(Seconds(tone), rate);
   std::vector<float> out(n, 0.f);
   if (n == 0 || tone.freq <= 0) return out;
   const auto& table = SineTable();
@@ -156,7 +157,7 @@ std::vector<float> Render(const Tone& tone, int rate) {
 }
 
 std::vector<float> Render(const Noise& noise, int rate) {
-  const size_t n = Samples(noise.hold + std::max(noise.env.release, 0.f), rate);
+  const size_t n = Samples(Seconds(noise), rate);
   std::vector<float> out(n, 0.f);
   if (n == 0) return out;
   const std::vector<float> env = EnvelopeCurve(noise.env, noise.hold, n, rate);
@@ -243,30 +244,14 @@ ClipRef MakeClip(std::string name, std::vector<float> samples, int rate) {
 }
 
 ClipRef MakeLater(std::string name, float seconds, std::function<std::vector<float>()> make,
-                  int rate) {
+                  UntilMade untilMade, int rate) {
   auto c = std::make_shared<AudioClip>();
   c->name = std::move(name);
   c->sampleRate = rate;
   c->frames = Samples(seconds, rate);
-  c->MarkPending();
-  auto run = [c, make = std::move(make)] {
-    try {
-      c->Fill(make());
-    } catch (...) {
-      c->Fill({});  // silence rather than a clip that never comes
-    }
-  };
-#ifdef __EMSCRIPTEN__
-  run();  // a page built without threads makes it here
-#else
-  // The thread owns what it writes into (the clip), so a program that ends first need
-  // not wait for it.
-  try {
-    std::thread(run).detach();
-  } catch (const std::system_error&) {
-    run();
-  }
-#endif
+  c->untilMade = untilMade;
+  // Silence until made, and if the making fails.
+  c->making = FillLater(c, &AudioClip::samples, c->frames, std::move(make));
   return c;
 }
 

@@ -62,7 +62,9 @@ struct Note {
   float gain = 1.f;
 };
 
-// Length: hold + release.
+// Length: hold + release, known before anything is rendered.
+float Seconds(const Tone& t);
+float Seconds(const Noise& n);
 std::vector<float> Render(const Tone& t, int rate = kRate);
 std::vector<float> Render(const Noise& n, int rate = kRate);
 // Adds src * gain into dst from atSeconds on; with wrap, what runs past the end goes
@@ -76,9 +78,9 @@ float Peak(const std::vector<float>& s);
 // Scales so the loudest sample is `peak`; silence stays silence.
 void Normalise(std::vector<float>& s, float peak = 0.9f);
 ClipRef MakeClip(std::string name, std::vector<float> samples, int rate = kRate);
-// A clip of `seconds` handed out at once, silent until `make` has run on a thread of its
-// own.
+// A clip of `seconds` handed out at once while `make` runs in the background; what it
+// makes is cut or padded to that length (a maker that throws leaves silence).
 ClipRef MakeLater(std::string name, float seconds, std::function<std::vector<float>()> make,
-                  int rate = kRate);
+                  UntilMade untilMade = UntilMade::PlaySilence, int rate = kRate);
 
 }  // namespace eng::synth

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -47,11 +48,23 @@ class Service {
   virtual void BeforeSceneUnload() {}
 };
 
+// One thing a scene needs made before it is built. `make` makes it there and then.
+// What can be made in the background also has `begin`, which hands it over (cheaply);
+// `make` then waits until it is made, or makes it if the background has not got to it.
+struct PrepareStep {
+  template <class F, class = std::enable_if_t<std::is_invocable_v<F&>>>
+  PrepareStep(F make_) : make(std::move(make_)) {}  // a plain step is its function
+  PrepareStep(std::function<void()> begin_, std::function<void()> make_)
+      : begin(std::move(begin_)), make(std::move(make_)) {}
+  std::function<void()> begin, make;
+};
+
 struct SceneDef {
   std::string name;
-  // Work that can be spread over frames (templates, art, sounds); run by asynchronous
-  // loads one step per frame, all at once by immediate loads.
-  std::vector<std::function<void()>> prepare;
+  // Asynchronous loads hand everything over as they begin, then make (or wait for) one
+  // step a frame, so their bar moves as things are really made. Immediate loads make
+  // only what has no `begin`; the rest is finished where it is first needed.
+  std::vector<PrepareStep> prepare;
   std::function<void()> build;  // creates the scene's objects
 };
 
@@ -67,6 +80,7 @@ class AsyncLoad {
   float progress_ = 0;
   int index_ = -1;
   size_t step_ = 0;
+  bool begun_ = false;
 };
 
 class Engine {

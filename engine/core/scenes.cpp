@@ -1,6 +1,7 @@
 // The scene table and loading: immediate loads at the start of the next frame,
 // asynchronous ones one preparation step per frame.
 #include "engine/core/engine.h"
+#include "engine/core/jobs.h"
 
 namespace eng {
 
@@ -54,7 +55,7 @@ void Engine::LoadSceneNow(int buildIndex) {
     return;
   }
   UnloadScene();
-  for (auto& step : scenes_[buildIndex].prepare) step();
+  for (auto& step : scenes_[buildIndex].prepare) (step.begin ? step.begin : step.make)();
   BuildScene(buildIndex);
 }
 
@@ -68,8 +69,15 @@ void Engine::ActivatePendingScene() {
   if (!pendingAsync_) return;
   auto op = pendingAsync_;
   SceneDef& def = scenes_[op->index_];
+  if (!op->begun_) {
+    op->begun_ = true;
+    // Where nothing runs in the background the steps alone spread the work over frames.
+    if (HasBackgroundWorker())
+      for (auto& step : def.prepare)
+        if (step.begin) step.begin();
+  }
   if (op->step_ < def.prepare.size()) {
-    def.prepare[op->step_++]();
+    def.prepare[op->step_++].make();
     // Preparation fills 0 to 0.9; what is left is the switch itself, so 0.9 reads as
     // "ready" (loading screens show a full bar from there).
     op->progress_ = 0.9f * static_cast<float>(op->step_) / static_cast<float>(def.prepare.size());

@@ -13,6 +13,18 @@ SpriteRef FindSprite(const std::vector<SpriteRef>& list, const std::string& name
   return {};
 }
 
+SpriteRef MakeSpriteLater(std::string name, int width, int height,
+                          std::function<std::vector<uint8_t>()> make) {
+  auto s = std::make_shared<Sprite>();
+  s->name = std::move(name);
+  s->width = std::max(width, 0);
+  s->height = std::max(height, 0);
+  // See-through if the drawing fails.
+  s->making =
+      FillLater(s, &Sprite::rgba, static_cast<size_t>(s->width) * s->height * 4, std::move(make));
+  return s;
+}
+
 // ---------------------------------------------------------------- layout
 
 float Canvas::ScaleFactor(Vec2 screen) const {

@@ -8,15 +8,28 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/jobs.h"
 
 namespace eng {
 
+// A sprite may be handed out before its pixels are made (`making`, in the background);
+// its size is known from the start, so nothing laid out around it changes.
 struct Sprite {
   std::string name;
   int width = 0, height = 0;
-  std::vector<uint8_t> rgba;  // width * height * 4, rows from the top
+  std::vector<uint8_t> rgba;  // width * height * 4, rows from the top; read once ready()
+  JobRef making;              // null: made from the start
+  bool ready() const { return !making || making->done(); }
+  // Ready on return: made here if the background has not begun it.
+  void Wait() const {
+    if (making) making->Finish();
+  }
 };
 using SpriteRef = std::shared_ptr<const Sprite>;
+// A sprite of that size handed out at once while `make` draws its pixels in the
+// background; what it draws is cut or padded (transparent) to the size.
+SpriteRef MakeSpriteLater(std::string name, int width, int height,
+                          std::function<std::vector<uint8_t>()> make);
 // First sprite of that name in the list, or null.
 SpriteRef FindSprite(const std::vector<SpriteRef>& list, const std::string& name);
 

@@ -135,6 +135,8 @@ bool UiRenderer::Init(const std::string& fontPath) {
 const UiRenderer::Region* UiRenderer::SpriteRegion(const eng::SpriteRef& s) {
   auto it = sprites_.find(s.get());
   if (it == sprites_.end()) {
+    // Drawn in the background, usually long done by now; placed once, when first drawn.
+    s->Wait();
     CachedSprite cs;
     cs.keep = s;
     int x, y;

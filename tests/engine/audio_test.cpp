@@ -247,6 +247,22 @@ TEST(AudioMix, ALateClipPlaysSilenceOfItsLengthUntilMade) {
   m.Mix(out, 4, 44100, 1);
   EXPECT_NEAR(out[0], 0.5f, 1e-6f);  // samples 4..7: inside the ten that were made
 
+  // An effect started before the background has made it is made there and then.
+  std::atomic<bool> busy{false}, free{false};
+  eng::RunInBackground([&] {
+    busy = true;
+    while (!free) std::this_thread::yield();
+  });
+  while (!busy) std::this_thread::yield();
+  ClipRef effect = eng::synth::MakeLater(
+      "effect", 0.1f, [] { return std::vector<float>(4410, 0.25f); }, eng::UntilMade::MakeOnPlay);
+  EXPECT_FALSE(effect->ready());
+  m.Start({}, effect, 1.f, "SFX", false, true);
+  EXPECT_TRUE(effect->ready());
+  m.Mix(out, 4, 44100, 1);
+  EXPECT_NEAR(out[0], 0.5f + 0.25f, 1e-6f);
+  free = true;
+
   ClipRef failed = eng::synth::MakeLater(
       "failed", 0.5f, []() -> std::vector<float> { throw std::runtime_error("no"); });
   failed->Wait();
@@ -439,6 +455,8 @@ TEST(GameSounds, EveryClipIsBuiltOnceAudibleAndInRange) {
     ASSERT_TRUE(clip);
     clip->Wait();
     EXPECT_EQ(clip, content::sounds::GetClip(c.name));
+    // Made in the background to the length promised up front, exactly as if made here.
+    EXPECT_TRUE(clip->samples == content::sounds::BuildClip(c.name)->samples);
     EXPECT_EQ(clip->name, c.name);
     EXPECT_EQ(clip->sampleRate, 44100);
     EXPECT_GE(clip->length(), c.minLen);

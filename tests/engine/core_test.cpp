@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/jobs.h"
 #include "tests/support/world.h"
 
 using namespace eng;
@@ -458,6 +462,66 @@ TEST(Scenes, LoadReplacesTheSceneAndKeepsPersistentObjects) {
   w.Step();
   EXPECT_FALSE(e.Find("inB"));
   EXPECT_EQ(builds, 2);
+}
+
+// An asynchronous load hands every background step over in its first frame and then
+// finishes one step a frame, so its bar counts what is made; an immediate load only
+// hands them over.
+TEST(Scenes, BackgroundStepsAreHandedOverTogetherAndFinishedOneAFrame) {
+  TestWorld w;
+  auto& e = w.engine();
+  std::vector<std::string> log;
+  auto step = [&](std::string n) {
+    return PrepareStep([&log, n] { log.push_back("begin " + n); },
+                       [&log, n] { log.push_back("make " + n); });
+  };
+  SceneDef def{"S", {[&] { log.push_back("mesh"); }, step("a"), step("b")}, [] {}};
+  e.RegisterScene(1, def);
+  auto op = e.LoadSceneAsync(1);
+  w.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"begin a", "begin b", "mesh"}));
+  EXPECT_FLOAT_EQ(op->progress(), 0.3f);
+  w.Step();
+  EXPECT_EQ(log.back(), "make a");
+  EXPECT_FLOAT_EQ(op->progress(), 0.6f);
+  w.Step(2);
+  EXPECT_EQ(log.size(), 5u);
+  EXPECT_TRUE(op->isDone());
+
+  log.clear();
+  e.LoadSceneNow(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"mesh", "begin a", "begin b"}));
+}
+
+// Whoever needs a job's result first does it; the worker never does it a second time.
+TEST(Jobs, FinishDoesWorkNobodyHasBegunAndWaitsForWorkUnderWay) {
+  std::atomic<bool> release{false}, blockerRunning{false};
+  JobRef blocker = RunInBackground([&] {
+    blockerRunning = true;
+    while (!release) std::this_thread::yield();
+  });
+  std::atomic<int> runs{0};
+  std::thread::id ranOn;
+  JobRef queued = RunInBackground([&] {
+    ++runs;
+    ranOn = std::this_thread::get_id();
+  });
+  while (!blockerRunning) std::this_thread::yield();
+  EXPECT_FALSE(queued->done());
+  queued->Finish();  // the worker is busy: done here
+  EXPECT_TRUE(queued->done());
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    release = true;
+  });
+  blocker->Finish();  // under way on the worker: waited for
+  EXPECT_TRUE(blocker->done());
+  releaser.join();
+  JobRef after = RunInBackground([] { throw std::runtime_error("lost"); });
+  after->Finish();  // a job that throws still ends
+  EXPECT_EQ(runs, 1);
 }
 
 TEST(MainThreadQueue, WorkFromAnotherThreadRunsAtTheNextFrame) {

@@ -387,7 +387,7 @@ TEST(UiRouting, TemplateButtonCallsItsOwnCopy) {
 
 TEST(UiSprites, FindSpriteTakesTheFirstOfThatName) {
   auto make = [](std::string n, int wdt) {
-    return std::make_shared<const Sprite>(Sprite{n, wdt, 1, {}});
+    return std::make_shared<const Sprite>(Sprite{n, wdt, 1, {}, {}});
   };
   std::vector<SpriteRef> list{make("shield_blue", 1), nullptr, make("shield_green", 2),
                               make("shield_green", 3)};

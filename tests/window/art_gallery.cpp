@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
     }
   for (size_t i = 0; i < sprites.size(); ++i) {
     auto sp = content::art::GetSprite(sprites[i]);
+    sp->Wait();
     const int ox = static_cast<int>(i % 7) * cell + 6, oy = static_cast<int>(i / 7) * cell + 6;
     for (int y = 0; y < std::min(sp->height, cell - 12); ++y)
       for (int x = 0; x < std::min(sp->width, cell - 12); ++x) {

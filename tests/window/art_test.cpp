@@ -130,14 +130,20 @@ TEST(Art, GateLeavesTheLanesOpenAndProjectilesPointAhead) {
 TEST(Art, SpritesHavePixelsAndShapes) {
   for (const char* name :
        {"shield_green", "shield_blue", "life", "panel", "button", "slider_fill", "white", "gong_0",
-        "gong_1", "gong_2", "gong_3", "gong_4", "gong_5", "gong_6"}) {
+        "gong_1", "gong_2", "gong_3", "gong_4", "gong_5", "gong_6", "warga", "celuluk"}) {
     SCOPED_TRACE(name);
     const eng::SpriteRef s = content::art::GetSprite(name);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->name, name);
     ASSERT_GT(s->width, 0);
     ASSERT_GT(s->height, 0);
+    s->Wait();
     ASSERT_EQ(s->rgba.size(), static_cast<size_t>(s->width) * s->height * 4);
+    // Drawn in the background to the size promised up front, exactly as if drawn here.
+    const eng::SpriteRef here = content::art::BuildSprite(name);
+    EXPECT_EQ(here->width, s->width);
+    EXPECT_EQ(here->height, s->height);
+    EXPECT_TRUE(here->rgba == s->rgba);
     auto alpha = [&](int x, int y) {
       return s->rgba[(static_cast<size_t>(y) * s->width + x) * 4 + 3];
     };
@@ -161,6 +167,7 @@ TEST(Art, SpritesHavePixelsAndShapes) {
       for (int x = 0; x < s->width; ++x) opaque += alpha(x, y) > 200;
     EXPECT_GT(opaque, s->width * s->height / 6) << "a picture, not a speck";
   }
+  // (Both made above.)
   const uint8_t* green = &content::art::GetSprite("shield_green")->rgba[(40 * 128 + 30) * 4];
   const uint8_t* blue = &content::art::GetSprite("shield_blue")->rgba[(40 * 128 + 30) * 4];
   EXPECT_GT(green[1], green[2]);
