@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/jobs.h"
 #include "tests/support/world.h"
@@ -204,6 +205,94 @@ TEST(Template, CopyRepointsInternalReferencesAndKeepsOutsideOnes) {
   // The template itself is untouched.
   EXPECT_TRUE(h.inside == kid);
   EXPECT_FALSE(tmpl->activeInHierarchy() && false);
+}
+
+namespace {
+// What a run changes on a copy: its own lists, a part it moves, an animator moved on.
+class Flier : public Component {
+  ENG_COMPONENT(Flier)
+ public:
+  std::string label = "a label long enough to live on the heap, past the short-string room";
+  ObjectRef part;  // a child of the template
+  std::vector<int> steps;
+  void Awake() override { Note("Flier.Awake"); }
+  void OnEnable() override { Note("Flier.OnEnable"); }
+  void Start() override { Note("Flier.Start"); }
+  void Update() override {
+    Note("Flier.Update");
+    steps.push_back(static_cast<int>(steps.size()));
+    part->SetLocalPosition(part->localPosition() + Vec3{0, 0, 1});
+  }
+  void OnDisable() override { Note("Flier.OnDisable"); }
+  void OnDestroy() override { Note("Flier.OnDestroy"); }
+};
+}  // namespace
+
+// A chunk's content is copied, used, removed and copied again all run long, each new
+// copy made in the storage the last one left: none of the old one may show.
+TEST(Template, ACopyMadeWhereAUsedOneWasRemovedIsLikeTheFirstCopy) {
+  TestWorld w;
+  CallLog log;
+  auto& e = w.engine();
+  auto controller = std::make_shared<AnimatorController>();
+  controller->states = {{"Fly", 0.5f, true}, {"Die", 0.4f, false}};
+  controller->params = {{AnimParam::Type::Trigger, "Death", false},
+                        {AnimParam::Type::Bool, "armed", true}};
+  controller->transitions = {{"Fly", "Die", {{AnimCondition::Mode::If, "Death"}}, std::nullopt}};
+  auto tmpl = e.NewPrototype("Missile");
+  tmpl->layer = 10;
+  auto part = e.NewPrototype("Visual", tmpl);
+  part->SetLocalPosition({0, 0.6f, 0});
+  tmpl->AddComponent<Flier>().part = part;
+  tmpl->AddComponent<Animator>().controller = controller;
+  e.NewObject("earlier")->AddComponent<Recorder>("earlier");
+  w.Step();
+
+  // Everything the game can see of a copy, right after it is made and over its first frame.
+  auto makeAndWatch = [&](std::vector<std::string>& seen) {
+    log.calls.clear();
+    ObjectRef copy = e.Instantiate(tmpl, Vec3{0, 0, 40}, Quat::Identity());
+    auto flier = copy->GetComponent<Flier>();
+    auto anim = copy->GetComponent<Animator>();
+    auto look = [&] {
+      const AnimatorStateInfo info = anim->GetCurrentAnimatorStateInfo();
+      seen.push_back(copy->name + " " + copy->tag + " " + std::to_string(copy->layer) + " " +
+                     std::to_string(copy->childCount()) + " " + flier->label + " " +
+                     std::to_string(flier->steps.size()) + " " +
+                     (flier->part == copy->GetChild(0) ? "own part at " : "someone's part at ") +
+                     std::to_string(flier->part->localPosition().z) + " world " +
+                     std::to_string(flier->part->position().y) + " " +
+                     std::to_string(flier->part->position().z) + " " + std::string(info.name) +
+                     " " + std::to_string(info.normalizedTime) +
+                     (anim->GetBool("armed") ? " armed" : " unarmed") +
+                     (flier->started() ? " started" : " new"));
+    };
+    look();
+    w.Step();
+    look();
+    seen.insert(seen.end(), log.calls.begin(), log.calls.end());
+    return copy;
+  };
+
+  std::vector<std::string> first, second;
+  ObjectRef used = makeAndWatch(first);
+  Ref<Flier> usedFlier = used->GetComponent<Flier>();
+  used->GetComponent<Animator>()->SetTrigger("Death");
+  used->GetComponent<Animator>()->SetBool("armed", false);
+  used->tag = "Hit";
+  used->GetChild(0)->SetLocalScale({3, 3, 3});
+  w.Step(30);
+  EXPECT_EQ(std::string(used->GetComponent<Animator>()->GetCurrentAnimatorStateInfo().name), "Die");
+  e.Destroy(used);
+  w.Step();
+  ObjectRef again = makeAndWatch(second);
+
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(again->GetChild(0)->localScale().x, 1.f);
+  // The used copy's handles stay gone.
+  EXPECT_FALSE(used);
+  EXPECT_FALSE(usedFlier);
+  EXPECT_FALSE(again == used);
 }
 
 namespace {
