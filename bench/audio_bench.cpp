@@ -14,10 +14,26 @@ void BM_SynthesiseAllGameSounds(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesiseAllGameSounds)->Unit(benchmark::kMillisecond);
 
-void BM_SynthesiseMusic(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(content::sounds::BuildClip("music"));
+// One sound: what a first play costs when the background has not made it yet (the
+// effects), or how long the music plays silence on an idle second core.
+void BM_SynthesiseSound(benchmark::State& state) {
+  const char* names[] = {"coin",  "gong",  "hit",      "jump", "slide",
+                         "saved", "click", "boss_cry", "music"};
+  const char* name = names[state.range(0)];
+  state.SetLabel(name);
+  for (auto _ : state) benchmark::DoNotOptimize(content::sounds::BuildClip(name));
 }
-BENCHMARK(BM_SynthesiseMusic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SynthesiseSound)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+
+// One sprite: what a first draw waits when the background has not drawn it yet.
+void BM_DrawSprite(benchmark::State& state) {
+  const char* names[] = {"shield_green", "panel", "hand", "life", "warga", "celuluk", "gong_0"};
+  const char* name = names[state.range(0)];
+  state.SetLabel(name);
+  content::art::BuildSprite(name);  // its mesh made once, as the scene's preparation does
+  for (auto _ : state) benchmark::DoNotOptimize(content::art::BuildSprite(name));
+}
+BENCHMARK(BM_DrawSprite)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 // One device buffer (512 stereo frames at 48 kHz) with N voices playing.
 void BM_MixDeviceBuffer(benchmark::State& state) {
