@@ -1,9 +1,13 @@
 // The scene table's hand-overs: loading screens, the main menu, the credits.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
+#include "content/art/library.h"
 #include "engine/anim/animator.h"
+#include "engine/core/jobs.h"
 #include "game/core/player_data.h"
 #include "game/scenes/credit.h"
 #include "game/scenes/loading.h"
@@ -47,6 +51,25 @@ TEST_F(Menus, SplashLoadsTheMenuWithARealBar) {
   }
   EXPECT_GT(rises, 3) << "progress comes in steps, as the menu's assets are prepared";
   EXPECT_EQ(w.engine().activeScene(), 1);
+}
+
+// With the background held up elsewhere, the loading steps make the menu's sprites and
+// sounds themselves: the bar is never full over something still unmade.
+TEST_F(Menus, LoadingStepsMakeWhatTheBackgroundHasNotGotTo) {
+  std::atomic<bool> busy{false}, release{false};
+  eng::RunInBackground([&] {
+    busy = true;
+    while (!release) std::this_thread::yield();
+  });
+  while (!busy) std::this_thread::yield();
+  Open(0);
+  while (w.engine().activeScene() == 0) {
+    w.Step();
+    ASSERT_LT(w.engine().time.frameCount, 200u);
+  }
+  for (const char* s : {"panel", "button"}) EXPECT_TRUE(content::art::GetSprite(s)->ready()) << s;
+  for (const char* c : {"music", "click"}) EXPECT_TRUE(content::sounds::GetClip(c)->ready()) << c;
+  release = true;
 }
 
 TEST_F(Menus, FirstRunDefaultsAreAllOrNothing) {
