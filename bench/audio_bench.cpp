@@ -5,7 +5,7 @@
 
 namespace {
 
-// Every game sound from scratch: what the first scene pays at start-up.
+// Every game sound from scratch: the background's work for the gameplay scene.
 void BM_SynthesiseAllGameSounds(benchmark::State& state) {
   const char* names[] = {"coin",  "gong",  "hit",      "jump", "slide",
                          "saved", "click", "boss_cry", "music"};

@@ -53,7 +53,7 @@ class Service {
 // `make` then waits until it is made, or makes it if the background has not got to it.
 struct PrepareStep {
   template <class F, class = std::enable_if_t<std::is_invocable_v<F&>>>
-  PrepareStep(F make_) : make(std::move(make_)) {}  // a plain step is its function
+  PrepareStep(F make_) : make(std::move(make_)) {}  // made there and then
   PrepareStep(std::function<void()> begin_, std::function<void()> make_)
       : begin(std::move(begin_)), make(std::move(make_)) {}
   std::function<void()> begin, make;
