@@ -249,7 +249,7 @@ TEST(AudioMix, ALateClipPlaysSilenceOfItsLengthUntilMade) {
 
   // An effect started before the background has made it is made there and then.
   std::atomic<bool> busy{false}, free{false};
-  eng::RunInBackground([&] {
+  eng::JobRef blocker = eng::RunInBackground([&] {
     busy = true;
     while (!free) std::this_thread::yield();
   });
@@ -262,6 +262,7 @@ TEST(AudioMix, ALateClipPlaysSilenceOfItsLengthUntilMade) {
   m.Mix(out, 4, 44100, 1);
   EXPECT_NEAR(out[0], 0.5f + 0.25f, 1e-6f);
   free = true;
+  blocker->Finish();  // it reads this frame's flags
 
   ClipRef failed = eng::synth::MakeLater(
       "failed", 0.5f, []() -> std::vector<float> { throw std::runtime_error("no"); });

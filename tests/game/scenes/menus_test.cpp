@@ -57,7 +57,7 @@ TEST_F(Menus, SplashLoadsTheMenuWithARealBar) {
 // sounds themselves: the bar is never full over something still unmade.
 TEST_F(Menus, LoadingStepsMakeWhatTheBackgroundHasNotGotTo) {
   std::atomic<bool> busy{false}, release{false};
-  eng::RunInBackground([&] {
+  eng::JobRef blocker = eng::RunInBackground([&] {
     busy = true;
     while (!release) std::this_thread::yield();
   });
@@ -70,6 +70,7 @@ TEST_F(Menus, LoadingStepsMakeWhatTheBackgroundHasNotGotTo) {
   for (const char* s : {"panel", "button"}) EXPECT_TRUE(content::art::GetSprite(s)->ready()) << s;
   for (const char* c : {"music", "click"}) EXPECT_TRUE(content::sounds::GetClip(c)->ready()) << c;
   release = true;
+  blocker->Finish();  // it reads this frame's flags
 }
 
 TEST_F(Menus, FirstRunDefaultsAreAllOrNothing) {
