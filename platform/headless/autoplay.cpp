@@ -9,6 +9,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
 #include "game/core/layers.h"
+#include "game/core/player_data.h"
 #include "game/player/player_move.h"
 #include "game/track/people.h"
 #include "game/track/tiles_move.h"
@@ -28,13 +29,15 @@ constexpr eng::Vec3 kHazardsCentre{0, 1, 24};
 constexpr float kHazardsRadius = 26.f;
 constexpr eng::Vec3 kPickupsCentre{0, 1, 28};
 constexpr float kPickupsRadius = 30.f;
-constexpr int kEvery = 4;             // frames between decisions
-constexpr float kHorizon = 2.8f;      // seconds the route looks ahead
+constexpr int kEvery = 4;         // frames between decisions
+constexpr float kHorizon = 2.8f;  // seconds the route looks ahead
+constexpr float kFine = 1.2f;     // seconds of it decided every kEvery frames, then half as often
 constexpr float kShieldEdge = 0.05f;  // seconds of a shield not counted on
 constexpr float kHintBonus = 500.f;
 constexpr float kFarGong = 0.5f;  // share of a gong piece's worth for its lane beyond the end
 // The Celuluk can be hit from this close; he comes to 2.6 and waits there.
 constexpr float kBossReach = 4.f;
+constexpr int kBossFrom = 300;  // running distance: no Celuluk is looked for before
 
 // Buttons that move the game on, in the order a player would press them: the end of
 // the story before its page-turner, which covers the whole screen beneath it.
@@ -152,7 +155,9 @@ void Autoplay::Drive(eng::Engine& e, long long frame) {
   const bool playing = gm && gm->state() == game::GameState::Play && game::PlayerMove::instace;
   if (playing) Gather(e.time.deltaTime);
   if (frame < nextActionFrame_ || releaseFrame_ >= 0) return;
-  if (PressForward(e, frame, playing) || !playing) return;
+  // In play a card needs no instant answer: looking for one every few frames will do.
+  if ((!playing || frame % kEvery == 1) && PressForward(e, frame, playing)) return;
+  if (!playing) return;
   Steer(e, frame);
 }
 
@@ -168,7 +173,8 @@ void Autoplay::Steer(eng::Engine& e, long long frame) {
   wasImmune_ = hero.isImmune();
 
   // The Celuluk in reach: one jump per charge is one hit.
-  if (auto boss = e.FindWithTag("Enemy")) {
+  if (auto boss =
+          game::ItemManager::worldDistance >= kBossFrom ? e.FindWithTag("Enemy") : nullptr) {
     if (boss->position().z <= kBossReach && grounded && frame - lastBossJump_ > 90) {
       lastBossJump_ = frame;
       planner_.Forget();
@@ -205,9 +211,11 @@ void Autoplay::Steer(eng::Engine& e, long long frame) {
   opt.dt = dt;
   opt.every = kEvery;
   opt.horizon = static_cast<int>(kHorizon / dt);
+  opt.fine = static_cast<int>(kFine / dt);
+  opt.phase = static_cast<int>((frame / kEvery) % 2);
   opt.shieldFrames = static_cast<int>(
       std::max(0.f, (game::ItemManager::maxSliderValueTimeObstacle - kShieldEdge) / dt));
-  if (auto hint = e.Find("SwipeHint")) {
+  if (auto hint = game::PlayerData::TutorialComplete() ? nullptr : e.Find("SwipeHint")) {
     if (auto clip = hint->GetComponent<eng::Animation>(); clip && hint->activeInHierarchy()) {
       if (clip->clip == "SwipeLeft") opt.laneBonus[0] += kHintBonus;
       if (clip->clip == "SwipeRight") opt.laneBonus[2] += kHintBonus;
@@ -220,7 +228,8 @@ void Autoplay::Steer(eng::Engine& e, long long frame) {
       opt.laneBonus[static_cast<size_t>(LaneOf(0.5f * (p.box.x0 + p.box.x1)) + 1)] +=
           kFarGong * p.value / (1.f + t);
   }
-  switch (planner_.Plan(body, h, hazards_, pickups_, opt)) {
+  const la::Act act = planner_.Plan(body, h, hazards_, pickups_, opt);
+  switch (act) {
     case la::Act::Left:
       return Press(e, eng::Key::A, frame);
     case la::Act::Right:

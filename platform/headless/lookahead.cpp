@@ -21,22 +21,30 @@ constexpr float kSlack = 0.06f;
 // outside a round trigger).
 constexpr float kPickupInset = 0.08f;
 constexpr float kDiscount = 0.3f;  // per second: what comes later is less certain
-constexpr int kPerGroup = 4;       // routes kept per lane and posture at each decision
-constexpr int kGroups = 9;
-constexpr size_t kTable = 1024;  // open addressing, a power of two above the children
+constexpr int kPerGroup = 3;       // routes kept per lane and posture at each decision
+constexpr int kGroups = 18;
+constexpr float kSettled = 0.1f;
+// Jumps and slides are only tried with something to jump or slide past this soon.
+constexpr int kHopWithin = 50;
+constexpr int kTableBits = 10;  // open addressing, well above the children of one step
+constexpr size_t kTable = size_t{1} << kTableBits;
 // A route kept from the last decision stays while the new best beats it by less.
 constexpr float kKeepWithin = 0.5f;
 
 float Clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
-int Group(const Hero& h) {
+// Routes compete with those in the same lane and posture, and a hero settled in his
+// lane apart from one still gliding: a route that stayed put must not lose its place
+// to routes that took coins on the way to somewhere else.
+int Group(const Body& body, const Hero& h) {
   const int posture = h.slideLeft > 0 ? 2 : h.grounded ? 0 : 1;
-  return (h.lane + 1) * 3 + posture;
+  const bool settled = std::fabs(h.x - body.laneX[static_cast<size_t>(h.lane + 1)]) < kSettled;
+  return ((h.lane + 1) * 3 + posture) * 2 + (settled ? 1 : 0);
 }
 
 uint32_t Key(const Hero& h) {
-  auto q = [](float v, float scale, int top) {
-    return static_cast<uint32_t>(std::clamp(static_cast<int>(std::lround(v * scale)), 0, top));
+  auto q = [](float v, float scale, int top) {  // rounded; anything below zero counts as zero
+    return static_cast<uint32_t>(std::clamp(static_cast<int>(v * scale + 0.5f), 0, top));
   };
   uint32_t k = static_cast<uint32_t>(h.lane + 1);
   k = k * 64 + q(h.x + 1.9f, 16.f, 63);
@@ -51,7 +59,9 @@ uint32_t Key(const Hero& h) {
 
 }  // namespace
 
-void Planner::Advance(const Body& body, Hero& h, Act act, float dt) {
+void Planner::Advance(const Body& body, Hero& h, Act act, float dt) { Move(body, h, act, dt); }
+
+inline void Planner::Move(const Body& body, Hero& h, Act act, float dt) {
   // Input first: the lane he glides to changes now, the glide follows from next frame.
   const int start = h.lane;
   if (act == Act::Left && h.lane > -1) --h.lane;
@@ -117,6 +127,12 @@ void Planner::Index(const std::vector<Box>& hazards, const std::vector<Pickup>& 
     hazardTimes_.push_back({first, last, static_cast<int>(i)});
     for (int f = first; f <= last; ++f) busy_[static_cast<size_t>(f)] |= 1;
   }
+  // soon_[f]: a hazard overlaps the hero within kHopWithin frames after f.
+  soon_.assign(busy_.size(), 0);
+  for (int f = opt.horizon, next = 1 << 20; f >= 0; --f) {
+    if (busy_[static_cast<size_t>(f)] & 1) next = f;
+    soon_[static_cast<size_t>(f)] = next - f <= kHopWithin ? 1 : 0;
+  }
   pickupAt_.assign(pickups.size(), -1);
   for (size_t i = 0; i < pickups.size(); ++i) {
     const Box& b = pickups[i].box;
@@ -130,7 +146,7 @@ void Planner::Index(const std::vector<Box>& hazards, const std::vector<Pickup>& 
 
 void Planner::Run(const Body& body, Node& n, int from, int to, Act act, const Options& opt) const {
   for (int f = from + 1; f <= to; ++f) {
-    Advance(body, n.h, f == from + 1 ? act : Act::None, opt.dt);
+    Move(body, n.h, f == from + 1 ? act : Act::None, opt.dt);
     const uint8_t busy = busy_[static_cast<size_t>(f)];
     if (!busy) continue;
     const float t = static_cast<float>(f) * opt.dt;
@@ -181,11 +197,13 @@ float Planner::Evaluate(const Body& body, const Hero& hero, const std::vector<St
                         const Options& opt, bool& hit) const {
   Node n{hero, 0.f, -1, Act::None, false};
   size_t next = 0;
-  for (int from = 0; from < opt.horizon; from += opt.every) {
+  for (size_t d = 0; d + 1 < decisions_.size(); ++d) {
+    const int from = decisions_[d];
+    while (next < steps.size() && steps[next].frame < from) ++next;
     Act act = Act::None;
     if (next < steps.size() && steps[next].frame == from) act = steps[next++].act;
     n.score -= Cost(act, from);
-    Run(body, n, from, std::min(opt.horizon, from + opt.every), act, opt);
+    Run(body, n, from, decisions_[d + 1], act, opt);
   }
   hit = n.hit;
   return n.score + Terminal(body, n, opt);
@@ -199,12 +217,25 @@ Act Planner::Plan(const Body& body, const Hero& hero, const std::vector<Box>& ha
   nodes_.push_back({hero, 0.f, -1, Act::None, false});
   layerStart_.push_back(0);
   table_.resize(kTable);
-  for (int from = 0; from < opt.horizon; from += opt.every) {
-    const int to = std::min(opt.horizon, from + opt.every);
+  stamp_.resize(kTable);
+  // Decisions every few frames at first, half as often later on, on a grid that stays
+  // put from one call to the next so the kept route still fits it.
+  decisions_.clear();
+  for (int f = 0; f < opt.horizon;) {
+    decisions_.push_back(f);
+    const bool coarse = f >= opt.fine && (f / opt.every + opt.phase) % 2 == 0;
+    f += coarse ? 2 * opt.every : opt.every;
+  }
+  decisions_.push_back(opt.horizon);
+  for (size_t d = 0; d + 1 < decisions_.size(); ++d) {
+    const int from = decisions_[d], to = decisions_[d + 1];
     const int begin = layerStart_.back(), end = static_cast<int>(nodes_.size());
     children_.clear();
     keys_.clear();
-    std::fill(table_.begin(), table_.end(), -1);
+    if (++generation_ == 0) {  // wrapped: no stamp may look current
+      std::fill(stamp_.begin(), stamp_.end(), 0u);
+      generation_ = 1;
+    }
     for (int p = begin; p < end; ++p) {
       const Hero& h = nodes_[static_cast<size_t>(p)].h;
       Act acts[5];
@@ -212,9 +243,11 @@ Act Planner::Plan(const Body& body, const Hero& hero, const std::vector<Box>& ha
       acts[na++] = Act::None;
       if (h.lane > -1) acts[na++] = Act::Left;
       if (h.lane < 1) acts[na++] = Act::Right;
-      if (h.grounded) acts[na++] = Act::Up;
-      if ((h.grounded && h.slideLeft == 0) || (!h.grounded && !h.slideAsked))
-        acts[na++] = Act::Down;
+      if (soon_[static_cast<size_t>(from)]) {
+        if (h.grounded) acts[na++] = Act::Up;
+        if ((h.grounded && h.slideLeft == 0) || (!h.grounded && !h.slideAsked))
+          acts[na++] = Act::Down;
+      }
       for (int a = 0; a < na; ++a) {
         Node c = nodes_[static_cast<size_t>(p)];
         c.parent = static_cast<int16_t>(p);
@@ -223,10 +256,11 @@ Act Planner::Plan(const Body& body, const Hero& hero, const std::vector<Box>& ha
         Run(body, c, from, to, acts[a], opt);
         // The same state reached two ways: the better way stays.
         const uint32_t key = Key(c.h);
-        size_t slot = (key * 2654435761u) & (kTable - 1);
-        while (table_[slot] >= 0 && keys_[static_cast<size_t>(table_[slot])] != key)
+        size_t slot = (key * 2654435761u) >> (32 - kTableBits);  // the well-mixed top bits
+        while (stamp_[slot] == generation_ && keys_[static_cast<size_t>(table_[slot])] != key)
           slot = (slot + 1) & (kTable - 1);
-        if (table_[slot] < 0) {
+        if (stamp_[slot] != generation_) {
+          stamp_[slot] = generation_;
           table_[slot] = static_cast<int>(children_.size());
           children_.push_back(c);
           keys_.push_back(key);
@@ -240,7 +274,7 @@ Act Planner::Plan(const Body& body, const Hero& hero, const std::vector<Box>& ha
     int count[kGroups] = {};
     for (int i = 0; i < static_cast<int>(children_.size()); ++i) {
       const Node& c = children_[static_cast<size_t>(i)];
-      const int g = Group(c.h);
+      const int g = Group(body, c.h);
       int k = count[g];
       if (k == kPerGroup && children_[static_cast<size_t>(kept[g][k - 1])].score >= c.score)
         continue;
@@ -275,7 +309,8 @@ Act Planner::Plan(const Body& body, const Hero& hero, const std::vector<Box>& ha
   int layer = static_cast<int>(layerStart_.size()) - 1;
   for (int i = best; i > 0; i = nodes_[static_cast<size_t>(i)].parent, --layer)
     if (nodes_[static_cast<size_t>(i)].act != Act::None)
-      route_.push_back({(layer - 1) * opt.every, nodes_[static_cast<size_t>(i)].act});
+      route_.push_back(
+          {decisions_[static_cast<size_t>(layer - 1)], nodes_[static_cast<size_t>(i)].act});
   std::reverse(route_.begin(), route_.end());
 
   // Keep to the last route while it is still about as good: two routes alike in worth

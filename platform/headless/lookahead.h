@@ -57,6 +57,8 @@ struct Options {
   float dt = 1.f / 60;
   int every = 4;      // frames between decisions
   int horizon = 168;  // frames looked ahead
+  int fine = 72;      // frames decided every few frames; beyond, half as often
+  int phase = 0;      // calls since some fixed frame, modulo 2: keeps the sparse grid in place
   int shieldFrames = 180;
   // Added at the horizon for ending in each lane: the hint's lane, a gong piece further on.
   std::array<float, 3> laneBonus{};
@@ -91,6 +93,7 @@ class Planner {
     Act act;
     bool hit;
   };
+  static void Move(const Body& body, Hero& h, Act act, float dt);
   struct Timed {
     int first, last;  // frames it overlaps the hero's depth
     int index;
@@ -108,9 +111,13 @@ class Planner {
   std::vector<Timed> hazardTimes_;
   std::vector<int> pickupAt_;  // per pickup, the frame it passes the hero, or -1
   std::vector<uint8_t> busy_;  // per frame: 1 a hazard overlaps, 2 a pickup passes
+  std::vector<uint8_t> soon_;
   std::vector<Node> nodes_, children_;
   std::vector<int> layerStart_;
+  std::vector<int> decisions_;  // frames from now where a move may start, and the horizon
   std::vector<int> table_;
+  std::vector<uint32_t> stamp_;  // a slot of table_ is in use when it holds generation_
+  uint32_t generation_ = 0;
   std::vector<uint32_t> keys_;
   std::vector<Step> route_, previous_;
   bool routeHits_ = false;
