@@ -350,24 +350,39 @@ struct Physics::Impl {
 
   // ---- queries
 
-  void Sphere(Vec3 centre, float radius, uint32_t mask, bool firstOnly,
-              std::vector<Ref<Collider>>& out) {
-    Volume q = Volume::Capsule(centre, centre, radius);
+  // Calls f(ref, collider, placement) for each live collider on a layer in mask, in
+  // registration order, until f returns false.
+  template <class F>
+  void ForEachOn(uint32_t mask, F&& f) {
     for (const auto& ref : colliders) {
       Collider* c = ref.get();
       Object* o = Live(c);
       if (!o || o->layer < 0 || o->layer > 31) continue;
       if ((mask & (1u << o->layer)) == 0) continue;
-      // Boxes first: most of the street is nowhere near the sphere.
-      const Xf& x = o->world();
-      if (!geom::Overlaps(q.box, BoxOf(*c, x))) continue;
-      if (!geom::Overlap(q, MakeVolume(*c, x))) continue;
-      out.push_back(ref);
-      if (firstOnly) break;
+      if (!f(ref, *c, o->world())) return;
     }
+  }
+
+  void Sphere(Vec3 centre, float radius, uint32_t mask, bool firstOnly,
+              std::vector<Ref<Collider>>& out) {
+    Volume q = Volume::Capsule(centre, centre, radius);
+    ForEachOn(mask, [&](const Ref<Collider>& ref, const Collider& c, const Xf& x) {
+      // Boxes first: most of the street is nowhere near the sphere.
+      if (!geom::Overlaps(q.box, BoxOf(c, x))) return true;
+      if (!geom::Overlap(q, MakeVolume(c, x))) return true;
+      out.push_back(ref);
+      return !firstOnly;
+    });
   }
   // A yes-or-no probe's answer, kept: lane probes run dozens of times a chunk.
   std::vector<Ref<Collider>> probe;
+  // The volumes an open SphereProbes found in its stretch, with their boxes.
+  struct Found {
+    Aabb box;
+    Volume volume;
+  };
+  std::vector<Found> stretch;
+  bool stretchOpen = false;
 
   // ---- the character controller
 
@@ -547,6 +562,37 @@ bool Physics::CheckSphere(Vec3 centre, float radius, uint32_t layerMask) {
   impl_->probe.clear();
   impl_->Sphere(centre, radius, layerMask, true, impl_->probe);
   return !impl_->probe.empty();
+}
+
+SphereProbes::SphereProbes(const Bounds& stretch, uint32_t layerMask)
+    : physics_(Physics::Get()), stretch_(stretch), mask_(layerMask) {
+  Physics::Impl& m = *physics_.impl_;
+  if (m.stretchOpen) return;
+  m.stretchOpen = searched_ = true;
+  m.stretch.clear();
+  const Aabb region{stretch.min, stretch.max};
+  m.ForEachOn(layerMask, [&](const Ref<Collider>&, const Collider& c, const Xf& x) {
+    const Aabb box = Physics::Impl::BoxOf(c, x);
+    if (geom::Overlaps(region, box)) m.stretch.push_back({box, Physics::Impl::MakeVolume(c, x)});
+    return true;
+  });
+}
+
+SphereProbes::~SphereProbes() {
+  if (searched_) physics_.impl_->stretchOpen = false;
+}
+
+// A volume the search left out misses the whole stretch's box, so it misses the box of
+// any sphere inside it too: CheckSphere would have passed it over at its box test.
+bool SphereProbes::Check(Vec3 centre, float radius) {
+  const Volume q = Volume::Capsule(centre, centre, radius);
+  const bool inside = searched_ && stretch_.min.x <= q.box.lo.x && stretch_.min.y <= q.box.lo.y &&
+                      stretch_.min.z <= q.box.lo.z && q.box.hi.x <= stretch_.max.x &&
+                      q.box.hi.y <= stretch_.max.y && q.box.hi.z <= stretch_.max.z;
+  if (!inside) return physics_.CheckSphere(centre, radius, mask_);
+  for (const auto& f : physics_.impl_->stretch)
+    if (geom::Overlaps(q.box, f.box) && geom::Overlap(q, f.volume)) return true;
+  return false;
 }
 
 size_t Physics::colliderCount() const {

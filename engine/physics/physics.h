@@ -147,7 +147,28 @@ class Physics : public Service {
   friend class Collider;
   friend class Rigidbody;
   friend class CharacterController;
+  friend class SphereProbes;
   std::unique_ptr<Impl> impl_;
+};
+
+// Many yes-or-no sphere probes over one stretch of the world, made while nothing on the
+// masked layers there moves, comes or goes (a chunk setting its coins out between the
+// walls it has just placed): the stretch is searched once, and a probe inside it tests
+// only what that found. Every answer is CheckSphere's; a probe reaching outside the
+// stretch, or made while another set is open, searches everything.
+class SphereProbes {
+ public:
+  SphereProbes(const Bounds& stretch, uint32_t layerMask);
+  ~SphereProbes();
+  SphereProbes(const SphereProbes&) = delete;
+  SphereProbes& operator=(const SphereProbes&) = delete;
+  bool Check(Vec3 centre, float radius);
+
+ private:
+  Physics& physics_;
+  Bounds stretch_;
+  uint32_t mask_;
+  bool searched_ = false;  // the physics' list holds this stretch's volumes
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 // object, and the lane search that keeps pickups off obstacles. Every builder that
 // lays content along its own path uses these, so they all sample it the same way.
 #include "engine/core/engine.h"
+#include "engine/physics/physics.h"
 #include "game/core/layers.h"
 
 namespace game::track_path {
@@ -26,5 +27,10 @@ void PointAtDistance(const eng::Object& path, const eng::Object& owner, float le
 // Returns that lane and its point, or -1 when all three are blocked.
 int FirstFreeLane(eng::Vec3 pos, eng::Vec3 right, float laneOffset, int startLane,
                   eng::Vec3& point);
+// The same answers from one search of the obstacles along a path, for a fill that
+// places no obstacle while it probes: open LaneProbes(path) first.
+int FirstFreeLane(eng::SphereProbes& probes, eng::Vec3 pos, eng::Vec3 right, float laneOffset,
+                  int startLane, eng::Vec3& point);
+eng::SphereProbes LaneProbes(const eng::Object& path, float laneOffset);
 
 }  // namespace game::track_path

@@ -92,6 +92,8 @@ void TrackSegment::SpawnCoinAndPowerup() {
   int threshold = eng::Rng().Range(30, 35);
   if (!(m_WorldLength > 0)) return;
 
+  // Coins and gong pieces move no obstacle, so one search serves every probe below.
+  eng::SphereProbes probes = track_path::LaneProbes(*pathParent, laneOffset);
   for (float w = 0; w < m_WorldLength; w += 2) {
     eng::Vec3 pos;
     eng::Quat rot;
@@ -99,7 +101,7 @@ void TrackSegment::SpawnCoinAndPowerup() {
     eng::Vec3 right = rot * eng::Vec3::Right();
 
     eng::Vec3 point;
-    int k = track_path::FirstFreeLane(pos, right, laneOffset, startLane, point);
+    int k = track_path::FirstFreeLane(probes, pos, right, laneOffset, startLane, point);
     if (k < 0) continue;  // every lane blocked: this place stays empty
 
     if (ItemManager::angryLevel < static_cast<float>(threshold) && !gong.empty()) {

@@ -340,6 +340,52 @@ TEST(Physics, SphereQuerySeesThisFramesPlacementsOnTheMaskedLayerOnly) {
   EXPECT_FALSE(ph.CheckSphere({1.5f, 0.6f, 22}, 0.4f, obstacles));
 }
 
+// One search for a chunk's worth of lane probes must answer every probe as a search of
+// its own would, the probes at the stretch's edges and past them included.
+TEST(Physics, ProbesOverOneStretchAnswerAsSingleProbesDo) {
+  TestWorld w;
+  auto& ph = Physics::Get();
+  const uint32_t walls = 1u << 10;
+  ObjectRef chunk = w.engine().NewObject("Chunk");
+  chunk->SetLocalPosition({0, 0, 30});
+  chunk->SetLocalEulerAngles({0, 8, 0});  // a turning street: boxes off the axes
+  for (int i = 0; i < 6; ++i) {
+    ObjectRef o = Box("wall", {1.5f * static_cast<float>(i % 3 - 1), 0.6f, 4.f * i},
+                      {1.3f, 1.2f, 0.4f}, true, 10);
+    o->SetParent(chunk, false);
+  }
+  ObjectRef ball = w.engine().NewObject("ball");
+  ball->SetLocalPosition({-1.5f, 0.6f, 52});
+  ball->layer = 10;
+  ball->AddComponent<eng::SphereCollider>().radius = 0.5f;
+  ObjectRef post = w.engine().NewObject("post");
+  post->SetLocalPosition({0, 1, 44});
+  post->layer = 10;
+  post->AddComponent<eng::CapsuleCollider>().radius = 0.3f;
+  Box("coin", {0, 0.6f, 34}, {0.6f, 0.6f, 0.6f}, true, 9);  // another layer
+  Box("wall across the edge", {0, 0.6f, 28}, {4.6f, 0.7f, 0.4f}, true, 10);
+  Box("next chunk's wall", {0, 0.6f, 55.5f}, {4.6f, 0.7f, 0.4f}, true, 10);  // past the stretch
+  ObjectRef going = Box("going", {1.5f, 0.6f, 40}, {1.3f, 1.2f, 0.4f}, true, 10);
+  w.engine().Destroy(going);
+
+  const eng::Bounds stretch{{-3, -1, 28}, {3, 3, 54}};
+  eng::SphereProbes probes(stretch, walls);
+  eng::SphereProbes nested(stretch, walls);  // a second set at once searches everything
+  int hits = 0, checked = 0;
+  for (float z = 26.f; z <= 56.f; z += 0.25f)
+    for (float x = -3.5f; x <= 3.5f; x += 0.5f)
+      for (float r : {0.05f, 0.4f, 1.2f}) {
+        const Vec3 p{x, 0.6f, z};
+        const bool want = ph.CheckSphere(p, r, walls);
+        ASSERT_EQ(probes.Check(p, r), want) << "x " << x << " z " << z << " r " << r;
+        ASSERT_EQ(nested.Check(p, r), want) << "x " << x << " z " << z << " r " << r;
+        hits += want;
+        ++checked;
+      }
+  EXPECT_GT(hits, 50);  // the walls, the ball and the post are all in reach
+  EXPECT_LT(hits, checked / 2);
+}
+
 TEST(Physics, RotatedBoxesKeepTheirRotation) {
   TestWorld w;
   ObjectRef o = Box("gate", {}, {2, 2, 2}, true);
