@@ -702,18 +702,21 @@ eng::MeshRef WithCoarse(const std::function<eng::MeshRef()>& make) {
 eng::MeshRef GetMesh(const std::string& name) {
   static auto* mu = new std::mutex;
   static auto* cache = new std::map<std::string, eng::MeshRef>;
-  std::lock_guard lock(*mu);
-  auto& slot = (*cache)[name];
-  if (!slot) {
-    auto it = Makers().find(name);
-    if (it != Makers().end()) {
-      slot = WithCoarse(it->second);
-    } else {
-      LOG_WARN("no mesh named '", name, "': drawn as a cube (add it to content/art/meshes.cpp)");
-      slot = Cube(name);
-    }
+  {
+    std::lock_guard lock(*mu);
+    if (auto it = cache->find(name); it != cache->end()) return it->second;
   }
-  return slot;
+  // Made outside the lock, so a portrait making its mesh in the background never holds up
+  // the main thread's own meshes; should both make one, the first kept is the one shared.
+  eng::MeshRef made;
+  if (auto it = Makers().find(name); it != Makers().end()) {
+    made = WithCoarse(it->second);
+  } else {
+    LOG_WARN("no mesh named '", name, "': drawn as a cube (add it to content/art/meshes.cpp)");
+    made = Cube(name);
+  }
+  std::lock_guard lock(*mu);
+  return cache->emplace(name, std::move(made)).first->second;
 }
 
 }  // namespace content::art
