@@ -153,6 +153,13 @@ void Autoplay::Drive(eng::Engine& e, long long frame) {
   }
   auto gm = game::GameManager::instance;
   const bool playing = gm && gm->state() == game::GameState::Play && game::PlayerMove::instace;
+  // The shield is counted from the frame it came on, for as long as the one that started
+  // it: watched every frame, also while a tap waits or a panel is up.
+  if (auto hero = game::PlayerMove::instace) {
+    if (hero->isImmune() && !wasImmune_)
+      shieldEnds_ = static_cast<float>(e.time.time) + game::ItemManager::maxSliderValue;
+    wasImmune_ = hero->isImmune();
+  }
   if (playing) Gather(e.time.deltaTime);
   if (frame < nextActionFrame_ || releaseFrame_ >= 0) return;
   // In play a card needs no instant answer: looking for one every few frames will do.
@@ -167,10 +174,6 @@ void Autoplay::Steer(eng::Engine& e, long long frame) {
   const eng::Vec3 at = hero.object().position();
   const bool grounded = hero.characterController && hero.characterController->isGrounded();
   const float dt = e.time.deltaTime > 0 ? e.time.deltaTime : 1.f / 60.f;
-  // The shield is counted from when it came on, for as long as the one that started it.
-  if (hero.isImmune() && !wasImmune_)
-    shieldEnds_ = static_cast<float>(e.time.time) + game::ItemManager::maxSliderValue;
-  wasImmune_ = hero.isImmune();
 
   // The Celuluk in reach: one jump per charge is one hit.
   if (auto boss =
