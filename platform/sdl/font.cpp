@@ -4,6 +4,7 @@
 #define STBTT_STATIC
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -45,7 +46,9 @@ bool Font::Load(const std::string& path) {
   if (file_.empty() ||
       !stbtt_InitFont(&info, file_.data(), stbtt_GetFontOffsetForIndex(file_.data(), 0)))
     return false;
-  bw_ = 1024;
+  // A little under 1024 wide, so the bitmap with the atlas's padding round it still fits
+  // a 1024-wide atlas; cut below the last row of glyphs once packed.
+  bw_ = 1016;
   bh_ = 1024;
   bitmap_.assign(static_cast<size_t>(bw_) * bh_, 0);
   stbtt_pack_context pc;
@@ -53,6 +56,7 @@ bool Font::Load(const std::string& path) {
   int ascent, descent, gap;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   bool ok = true;
+  int used = 0;
   for (int s = 0; s < 2 && ok; ++s) {
     // Small text is drawn near its baked size: oversampling keeps its edges smooth.
     stbtt_PackSetOversampling(&pc, s == 0 ? 2 : 1, s == 0 ? 2 : 1);
@@ -79,9 +83,12 @@ bool Font::Load(const std::string& path) {
       const stbtt_packedchar& c = chars[static_cast<size_t>(g)];
       sz.glyphs[static_cast<size_t>(g)] = {c.xoff, c.yoff, c.xoff2, c.yoff2, c.xadvance,
                                            c.x0,   c.y0,   c.x1,    c.y1};
+      used = std::max(used, static_cast<int>(c.y1) + 1);
     }
   }
   stbtt_PackEnd(&pc);
+  bh_ = std::min(bh_, used);
+  bitmap_.resize(static_cast<size_t>(bw_) * bh_);
   return ok;
 }
 

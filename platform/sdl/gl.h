@@ -45,6 +45,7 @@
   X(PFNGLGENTEXTURESPROC, glGenTextures)                         \
   X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                 \
   X(PFNGLGETERRORPROC, glGetError)                               \
+  X(PFNGLGETINTEGERVPROC, glGetIntegerv)                         \
   X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)             \
   X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                       \
   X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)               \

@@ -50,24 +50,87 @@ UiRenderer::~UiRenderer() {
   if (program_) glDeleteProgram(program_);
 }
 
-bool UiRenderer::Place(int w, int h, int& x, int& y) {
-  const int pw = w + 2 * kPad, ph = h + 2 * kPad;
-  if (pw > atlasSize_) return false;
-  if (shelfX_ + pw > atlasSize_) {
-    shelfY_ += shelfH_;
-    shelfX_ = 0;
-    shelfH_ = 0;
+void UiRenderer::Upload(int x, int y, int w, int h, const uint8_t* rgba) {
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+void UiRenderer::MakeAtlas() {
+  // No zeroed client copy of the whole atlas: each place is cleared as it is taken.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, layout_.width(), layout_.height(), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
+  LOG_INFO("interface atlas: ", layout_.width(), " x ", layout_.height());
+}
+
+AtlasSpot UiRenderer::Padded(int w, int h) { return {w + 2 * kPad, h + 2 * kPad}; }
+
+void UiRenderer::Put(const Piece& p, AtlasSpot at) {
+  const int x = at.x + kPad, y = at.y + kPad;
+  if (p.sprite) {
+    const eng::Sprite& s = *p.sprite;
+    Upload(x, y, s.width, s.height, s.rgba.data());
+    // Repeat the edge pixels into the padding so filtering never reaches a neighbour.
+    for (int side = 0; side < 2; ++side) {
+      std::vector<uint8_t> col(static_cast<size_t>(s.height) * 4);
+      const int sx = side == 0 ? 0 : s.width - 1;
+      for (int r = 0; r < s.height; ++r)
+        std::memcpy(&col[static_cast<size_t>(r) * 4],
+                    &s.rgba[(static_cast<size_t>(r) * s.width + sx) * 4], 4);
+      for (int k = 1; k <= kPad; ++k)
+        Upload(side == 0 ? x - k : x + s.width - 1 + k, y, 1, s.height, col.data());
+    }
+    for (int k = 1; k <= kPad; ++k) {
+      Upload(x, y - k, s.width, 1, s.rgba.data());
+      Upload(x, y + s.height - 1 + k, s.width, 1,
+             s.rgba.data() + static_cast<size_t>(s.height - 1) * s.width * 4);
+    }
+    return;
   }
-  if (shelfY_ + ph > atlasSize_) return false;
-  // The atlas starts undefined: the padding a filter may reach is cleared here.
-  clear_.assign(static_cast<size_t>(pw) * ph * 4, 0);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE,
-                  clear_.data());
-  x = shelfX_ + kPad;
-  y = shelfY_ + kPad;
-  shelfX_ += pw;
-  shelfH_ = std::max(shelfH_, ph);
+  // The atlas starts undefined: the padding a filter may reach is cleared.
+  const AtlasSpot size = Padded(p.w, p.h);
+  clear_.assign(static_cast<size_t>(size.x) * size.y * 4, 0);
+  Upload(at.x, at.y, size.x, size.y, clear_.data());
+  Upload(x, y, p.w, p.h, p.rgba.data());
+}
+
+UiRenderer::Region UiRenderer::RegionAt(AtlasSpot at, int w, int h) const {
+  const float W = static_cast<float>(layout_.width()), H = static_cast<float>(layout_.height());
+  const float x = static_cast<float>(at.x + kPad), y = static_cast<float>(at.y + kPad);
+  return {x / W, y / H, (x + w) / W, (y + h) / H, w, h};
+}
+
+bool UiRenderer::Add(Piece p, AtlasSpot& at) {
+  const AtlasSpot size = Padded(p.w, p.h);
+  if (!layout_.Place(size.x, size.y, at)) {
+    // Full: a bigger atlas, everything in it packed again and sent once more.
+    std::vector<AtlasSpot> sizes, spots;
+    for (const Piece& q : pieces_) sizes.push_back(Padded(q.w, q.h));
+    sizes.push_back(size);
+    if (!layout_.Fit(sizes, spots)) return false;
+    MakeAtlas();
+    for (size_t i = 0; i < pieces_.size(); ++i) Put(pieces_[i], spots[i]);
+    spots_.assign(spots.begin(), spots.end() - 1);
+    at = spots.back();
+    Relocated();
+  }
+  Put(p, at);
+  pieces_.push_back(std::move(p));
+  spots_.push_back(at);
   return true;
+}
+
+void UiRenderer::Relocated() {
+  // Pieces keep their order: white first, then the font, then the sprites as they came.
+  size_t i = 0;
+  white_ = RegionAt(spots_[i++], 8, 8);
+  white_ = {(white_.u0 + white_.u1) * 0.5f,
+            (white_.v0 + white_.v1) * 0.5f,
+            (white_.u0 + white_.u1) * 0.5f,
+            (white_.v0 + white_.v1) * 0.5f,
+            8,
+            8};
+  if (font_) fontAt_ = spots_[i++];
+  for (; i < pieces_.size(); ++i)
+    sprites_[pieces_[i].sprite.get()].region = RegionAt(spots_[i], pieces_[i].w, pieces_[i].h);
 }
 
 bool UiRenderer::Init(const std::string& fontPath) {
@@ -90,11 +153,11 @@ bool UiRenderer::Init(const std::string& fontPath) {
                         reinterpret_cast<void*>(offsetof(Vertex, c)));
   glBindVertexArray(0);
 
+  GLint maxSide = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+  layout_ = AtlasLayout(std::clamp(static_cast<int>(maxSide), AtlasLayout::kMinSide, 4096));
   glGenTextures(1, &atlas_);
   glBindTexture(GL_TEXTURE_2D, atlas_);
-  // No zeroed client copy of the whole atlas: each place is cleared as it is taken.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -102,32 +165,33 @@ bool UiRenderer::Init(const std::string& fontPath) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
   // Flat colour samples the middle of a white block.
-  int x, y;
-  Place(8, 8, x, y);
-  std::vector<uint8_t> white(8 * 8 * 4, 255);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
-  const float A = static_cast<float>(atlasSize_);
-  white_ = {(x + 4.f) / A, (y + 4.f) / A, (x + 4.f) / A, (y + 4.f) / A, 8, 8};
-
+  std::vector<Piece> start{{8, 8, std::vector<uint8_t>(8 * 8 * 4, 255), nullptr}};
+  std::unique_ptr<Font> font;
   if (fontPath.empty()) {
     LOG_WARN("no font found (install fonts-dejavu-core or set BARONG_FONT): text is not drawn");
+  } else if (font = std::make_unique<Font>(); !font->Load(fontPath)) {
+    LOG_WARN("font ", fontPath, " cannot be read: text is not drawn");
+    font.reset();
   } else {
-    auto f = std::make_unique<Font>();
-    if (!f->Load(fontPath)) {
-      LOG_WARN("font ", fontPath, " cannot be read: text is not drawn");
-    } else if (Place(f->bitmapWidth(), f->bitmapHeight(), x, y)) {
-      std::vector<uint8_t> rgba(f->bitmap().size() * 4);
-      for (size_t i = 0; i < f->bitmap().size(); ++i) {
-        rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
-        rgba[i * 4 + 3] = f->bitmap()[i];
-      }
-      glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, f->bitmapWidth(), f->bitmapHeight(), GL_RGBA,
-                      GL_UNSIGNED_BYTE, rgba.data());
-      fontX_ = x;
-      fontY_ = y;
-      font_ = std::move(f);
-    }
+    std::vector<uint8_t> rgba(font->bitmap().size() * 4, 255);
+    for (size_t i = 0; i < font->bitmap().size(); ++i) rgba[i * 4 + 3] = font->bitmap()[i];
+    start.push_back({font->bitmapWidth(), font->bitmapHeight(), std::move(rgba), nullptr});
   }
+  // Made no bigger than what is known now needs; sprites come with the first frames.
+  std::vector<AtlasSpot> sizes;
+  for (const Piece& p : start) sizes.push_back(Padded(p.w, p.h));
+  if (!layout_.Fit(sizes, spots_)) {
+    if (font) LOG_WARN("the font does not fit the atlas: text is not drawn");
+    font.reset();
+    start.resize(1);
+    sizes.resize(1);
+    layout_.Fit(sizes, spots_);
+  }
+  MakeAtlas();
+  font_ = std::move(font);
+  for (size_t i = 0; i < start.size(); ++i) Put(start[i], spots_[i]);
+  pieces_ = std::move(start);
+  Relocated();
   glBindTexture(GL_TEXTURE_2D, 0);
   return true;
 }
@@ -137,43 +201,20 @@ const UiRenderer::Region* UiRenderer::SpriteRegion(const eng::SpriteRef& s) {
   if (it == sprites_.end()) {
     // Drawn in the background, usually long done by now; placed once, when first drawn.
     s->Wait();
-    CachedSprite cs;
-    cs.keep = s;
-    int x, y;
     const bool sound = s->width > 0 && s->height > 0 &&
                        s->rgba.size() >= static_cast<size_t>(s->width) * s->height * 4;
+    it = sprites_.emplace(s.get(), CachedSprite{s, {}, false}).first;
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (sound && Place(s->width, s->height, x, y)) {
-      glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, s->width, s->height, GL_RGBA, GL_UNSIGNED_BYTE,
-                      s->rgba.data());
-      // Repeat the edge pixels into the padding so filtering never reaches a neighbour.
-      for (int side = 0; side < 2; ++side) {
-        std::vector<uint8_t> col(static_cast<size_t>(s->height) * 4);
-        const int sx = side == 0 ? 0 : s->width - 1;
-        for (int r = 0; r < s->height; ++r)
-          std::memcpy(&col[static_cast<size_t>(r) * 4],
-                      &s->rgba[(static_cast<size_t>(r) * s->width + sx) * 4], 4);
-        for (int p = 1; p <= kPad; ++p)
-          glTexSubImage2D(GL_TEXTURE_2D, 0, side == 0 ? x - p : x + s->width - 1 + p, y, 1,
-                          s->height, GL_RGBA, GL_UNSIGNED_BYTE, col.data());
-      }
-      for (int p = 1; p <= kPad; ++p) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y - p, s->width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                        s->rgba.data());
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + s->height - 1 + p, s->width, 1, GL_RGBA,
-                        GL_UNSIGNED_BYTE,
-                        s->rgba.data() + static_cast<size_t>(s->height - 1) * s->width * 4);
-      }
-      const float A = static_cast<float>(atlasSize_);
-      cs.region = {x / A, y / A, (x + s->width) / A, (y + s->height) / A, s->width, s->height};
-      cs.placed = true;
+    AtlasSpot at;
+    if (sound && Add({s->width, s->height, {}, s}, at)) {
+      it->second.region = RegionAt(at, s->width, s->height);
+      it->second.placed = true;
     } else {
       LOG_WARN("sprite ", s->name, (sound ? " does not fit the atlas" : " has no pixels"),
                ": drawn as flat colour");
     }
     glBindTexture(GL_TEXTURE_2D, 0);
-    it = sprites_.emplace(s.get(), std::move(cs)).first;
   }
   return it->second.placed ? &it->second.region : nullptr;
 }
@@ -219,7 +260,8 @@ void UiRenderer::DrawText(const eng::Text& t, const eng::Rect& r, float scale) {
   const std::vector<std::string> lines = font_->Wrap(t.text, px, std::max(r.w, px));
   const float total = lineH * static_cast<float>(lines.size()) - s.lineGap * k;
   float baseline = r.y + r.h * 0.5f + total * 0.5f - s.ascent * k;
-  const float A = static_cast<float>(atlasSize_);
+  const float W = static_cast<float>(layout_.width()), H = static_cast<float>(layout_.height());
+  const float fx = static_cast<float>(fontAt_.x + kPad), fy = static_cast<float>(fontAt_.y + kPad);
   for (const std::string& line : lines) {
     const float w = font_->Measure(line, px);
     float pen = r.x;
@@ -232,9 +274,8 @@ void UiRenderer::DrawText(const eng::Text& t, const eng::Rect& r, float scale) {
       if (!g) g = font_->Find(s, '?');
       if (!g) continue;
       if (g->px1 > g->px0) {
-        Quad(pen + g->x0 * k, by - g->y1 * k, pen + g->x1 * k, by - g->y0 * k,
-             (fontX_ + g->px0) / A, (fontY_ + g->py0) / A, (fontX_ + g->px1) / A,
-             (fontY_ + g->py1) / A, t.color);
+        Quad(pen + g->x0 * k, by - g->y1 * k, pen + g->x1 * k, by - g->y0 * k, (fx + g->px0) / W,
+             (fy + g->py0) / H, (fx + g->px1) / W, (fy + g->py1) / H, t.color);
       }
       pen += g->advance * k;
     }
@@ -252,6 +293,10 @@ void UiRenderer::Draw(int width, int height, int& drawCalls) {
   for (const auto& it : items) {
     const eng::Object* o = it.object.get();
     if (!o) continue;
+    // Every sprite in the atlas before the first quad: a bigger atlas moves them all.
+    if (auto img = o->GetComponent<eng::Image>();
+        img && img->enabled() && img->sprite && img->color.a > 0.f)
+      SpriteRegion(img->sprite);
     auto b = o->GetComponent<eng::Button>();
     if (!b || !b->enabled()) continue;
     const eng::Image* img = b->targetGraphic.get();

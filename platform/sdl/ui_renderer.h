@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/widgets.h"
+#include "platform/sdl/atlas_layout.h"
 #include "platform/sdl/font.h"
 #include "platform/sdl/gl.h"
 
@@ -35,7 +36,19 @@ class UiRenderer {
     float x, y, u, v;
     uint8_t c[4];
   };
-  bool Place(int w, int h, int& x, int& y);
+  // What the atlas holds: the white block, the font's bitmap, or a sprite.
+  struct Piece {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;  // empty for a sprite, which has its own
+    eng::SpriteRef sprite;
+  };
+  static AtlasSpot Padded(int w, int h);
+  void MakeAtlas();
+  void Upload(int x, int y, int w, int h, const uint8_t* rgba);
+  void Put(const Piece& p, AtlasSpot at);
+  bool Add(Piece p, AtlasSpot& at);
+  void Relocated();
+  Region RegionAt(AtlasSpot at, int w, int h) const;
   const Region* SpriteRegion(const eng::SpriteRef& s);
   void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
             eng::Color c);
@@ -46,9 +59,10 @@ class UiRenderer {
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
   GLint uScreen_ = -1, uAtlas_ = -1;
   size_t vboCapacity_ = 0;
-  int atlasSize_ = 2048;
-  std::vector<uint8_t> clear_;  // zeros for a place being taken
-  int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+  AtlasLayout layout_{0};
+  std::vector<Piece> pieces_;     // in the order placed
+  std::vector<AtlasSpot> spots_;  // where each piece is, padding included
+  std::vector<uint8_t> clear_;    // zeros for a place being taken
   Region white_;
   struct CachedSprite {
     eng::SpriteRef keep;
@@ -57,7 +71,7 @@ class UiRenderer {
   };
   std::unordered_map<const eng::Sprite*, CachedSprite> sprites_;
   std::unique_ptr<Font> font_;
-  int fontX_ = 0, fontY_ = 0;
+  AtlasSpot fontAt_;
   std::vector<Vertex> verts_;
 };
 
