@@ -31,6 +31,7 @@ void Job::TryRun() {
 }
 
 void Job::Finish() {
+  if (done()) return;  // the usual case, and no lock for it
   if (Claim()) {
     Run();
     return;
