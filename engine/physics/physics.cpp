@@ -405,9 +405,12 @@ struct Physics::Impl {
                                         (cap.offset - cc.lastOffset_).SqrLength() > 1e-12f);
     bool wasGrounded = cc.grounded_;
     if (changed && wasGrounded) {
-      // The capsule's bottom rose: lower it back onto what it stood on.
+      // The capsule's bottom rose: lower it back onto what it stood on. A bottom sunk into
+      // the ground stood on its top, so what it sank in is no rise (and no jump is eaten).
       float rise = (cap.offset.y - cap.half) - (cc.lastOffset_.y - cc.lastHalf_);
-      if (rise > 0) delta.y -= rise;
+      float sank = 0;
+      for (const auto& [id, depth] : cc.sunkIn_) sank = std::max(sank, depth);
+      if (rise - sank > 0) delta.y -= rise - sank;
     }
 
     Vec3 pos = x.position;

@@ -96,6 +96,34 @@ TEST_F(PlayerMotion, SlideLowersTheCapsuleForOnePass) {
   EXPECT_FLOAT_EQ(controller().center.y, centre);
 }
 
+// The physics step after the crouch ends stands the capsule up again; a jump pressed in
+// that frame is a jump like any other, not eaten by putting the taller capsule back on
+// the road. Frames as long as a physics step, so every frame has one.
+TEST_F(PlayerMotion, AJumpPressedAsTheSlideEndsLeavesTheGround) {
+  constexpr float kStep = 0.02f;
+  StartPlaying();
+  auto press = [&](eng::Key k) {
+    input().QueueKey(k, true);
+    w.Step(1, kStep);
+    input().QueueKey(k, false);
+  };
+  press(eng::Key::S);
+  w.Step(1, kStep);
+  ASSERT_EQ(animState(), "Barong|Barong_Slide");
+  for (int i = 0; i < 120 && animState() == "Barong|Barong_Slide"; ++i) w.Step(1, kStep);
+  ASSERT_EQ(animState(), "Barong|Barong_Run");
+  ASSERT_FLOAT_EQ(controller().radius, 2.f) << "the capsule stands up in the next step";
+  press(eng::Key::W);
+  EXPECT_FLOAT_EQ(controller().radius, 1.5f);
+  EXPECT_GT(heroPos().y, 0.1f);
+  float peak = 0;
+  for (int i = 0; i < 60; ++i) {
+    w.Step(1, kStep);
+    peak = std::max(peak, heroPos().y);
+  }
+  EXPECT_NEAR(peak, 1.2f, 0.1f);
+}
+
 // A jump cuts the slide short; landing goes back to the run, not into a second slide.
 TEST_F(PlayerMotion, AJumpOutOfASlideLandsRunning) {
   StartPlaying();
