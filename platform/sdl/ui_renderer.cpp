@@ -10,13 +10,14 @@ namespace sdlgl {
 
 namespace {
 
+// A quad has one colour, so it is not interpolated across the quad.
 const char* kUiVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 void main() {
   vUv = aUv;
   vColor = aColor;
@@ -26,10 +27,28 @@ void main() {
 
 const char* kUiFs = R"(
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform sampler2D uAtlas;
 out vec4 oColor;
 void main() { oColor = texture(uAtlas, vUv) * vColor; }
+)";
+
+// Plain colour, the top band above all: no texture to read.
+const char* kFlatVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+flat out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFlatFs = R"(
+flat in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; }
 )";
 
 constexpr int kPad = 2;
@@ -47,7 +66,8 @@ UiRenderer::~UiRenderer() {
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (atlas_) glDeleteTextures(1, &atlas_);
-  if (program_) glDeleteProgram(program_);
+  for (GLuint p : {program_, flatProgram_})
+    if (p) glDeleteProgram(p);
 }
 
 void UiRenderer::Upload(int x, int y, int w, int h, const uint8_t* rgba) {
@@ -119,15 +139,8 @@ bool UiRenderer::Add(Piece p, AtlasSpot& at) {
 }
 
 void UiRenderer::Relocated() {
-  // Pieces keep their order: white first, then the font, then the sprites as they came.
+  // Pieces keep their order: the font first, then the sprites as they came.
   size_t i = 0;
-  white_ = RegionAt(spots_[i++], 8, 8);
-  white_ = {(white_.u0 + white_.u1) * 0.5f,
-            (white_.v0 + white_.v1) * 0.5f,
-            (white_.u0 + white_.u1) * 0.5f,
-            (white_.v0 + white_.v1) * 0.5f,
-            8,
-            8};
   if (font_) fontAt_ = spots_[i++];
   for (; i < pieces_.size(); ++i)
     sprites_[pieces_[i].sprite.get()].region = RegionAt(spots_[i], pieces_[i].w, pieces_[i].h);
@@ -135,8 +148,10 @@ void UiRenderer::Relocated() {
 
 bool UiRenderer::Init(const std::string& fontPath) {
   program_ = BuildProgram("ui", kUiVs, kUiFs);
-  if (!program_) return false;
+  flatProgram_ = BuildProgram("ui flat", kFlatVs, kFlatFs);
+  if (!program_ || !flatProgram_) return false;
   uScreen_ = glGetUniformLocation(program_, "uScreen");
+  uFlatScreen_ = glGetUniformLocation(flatProgram_, "uScreen");
   uAtlas_ = glGetUniformLocation(program_, "uAtlas");
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
@@ -164,8 +179,7 @@ bool UiRenderer::Init(const std::string& fontPath) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
-  // Flat colour samples the middle of a white block.
-  std::vector<Piece> start{{8, 8, std::vector<uint8_t>(8 * 8 * 4, 255), nullptr}};
+  std::vector<Piece> start;
   std::unique_ptr<Font> font;
   if (fontPath.empty()) {
     LOG_WARN("no font found (install fonts-dejavu-core or set BARONG_FONT): text is not drawn");
@@ -183,8 +197,8 @@ bool UiRenderer::Init(const std::string& fontPath) {
   if (!layout_.Fit(sizes, spots_)) {
     if (font) LOG_WARN("the font does not fit the atlas: text is not drawn");
     font.reset();
-    start.resize(1);
-    sizes.resize(1);
+    start.clear();
+    sizes.clear();
     layout_.Fit(sizes, spots_);
   }
   MakeAtlas();
@@ -219,8 +233,14 @@ const UiRenderer::Region* UiRenderer::SpriteRegion(const eng::SpriteRef& s) {
   return it->second.placed ? &it->second.region : nullptr;
 }
 
+void UiRenderer::Flat(float x0, float y0, float x1, float y1, eng::Color c) {
+  Quad(x0, y0, x1, y1, 0, 0, 0, 0, c);
+  quads_.back().textured = false;
+}
+
 void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                       float v1, eng::Color c) {
+  quads_.push_back({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), true});
   Vertex a{x0, y0, u0, v1, {}}, b{x1, y0, u1, v1, {}}, d{x1, y1, u1, v0, {}}, e{x0, y1, u0, v0, {}};
   const float cc[4] = {c.r, c.g, c.b, c.a};
   uint8_t bytes[4];
@@ -285,6 +305,7 @@ void UiRenderer::DrawText(const eng::Text& t, const eng::Rect& r, float scale) {
 
 void UiRenderer::Draw(int width, int height, int& drawCalls) {
   verts_.clear();
+  quads_.clear();
   auto& ui = eng::UiSystem::Get();
   const eng::Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
   const auto items = ui.DrawList(screen);
@@ -321,49 +342,58 @@ void UiRenderer::Draw(int width, int height, int& drawCalls) {
         if (g)
           SpriteQuad(r, img->sprite.get(), *g, it.scale, c);
         else
-          Quad(r.x, r.y, r.x + r.w, r.y + r.h, white_.u0, white_.v0, white_.u1, white_.v1, c);
+          Flat(r.x, r.y, r.x + r.w, r.y + r.h, c);
       }
     }
     if (auto sl = o->GetComponent<eng::Slider>(); sl && sl->enabled()) {
       const float span = sl->maxValue() - sl->minValue();
       const float f = span > 0 ? eng::Clamp01((sl->value() - sl->minValue()) / span) : 0.f;
       const eng::Color bg = sl->backgroundColor, fg = sl->fillColor;
-      Quad(r.x, r.y, r.x + r.w, r.y + r.h, white_.u0, white_.v0, white_.u1, white_.v1, bg);
+      Flat(r.x, r.y, r.x + r.w, r.y + r.h, bg);
       if (f > 0) {
         const float inset = std::min(r.h * 0.12f, 4.f);
-        Quad(r.x + inset, r.y + inset, r.x + inset + (r.w - 2 * inset) * f, r.y + r.h - inset,
-             white_.u0, white_.v0, white_.u1, white_.v1, fg);
+        Flat(r.x + inset, r.y + inset, r.x + inset + (r.w - 2 * inset) * f, r.y + r.h - inset, fg);
       }
       if (sl->interactable) {
         // A handle shows the player the bar can be dragged.
         const float hx = r.x + r.w * f, hw = std::max(r.h * 0.45f, 6.f);
-        Quad(hx - hw * 0.5f, r.y - r.h * 0.25f, hx + hw * 0.5f, r.y + r.h * 1.25f, white_.u0,
-             white_.v0, white_.u1, white_.v1, {1, 1, 1, 1});
+        Flat(hx - hw * 0.5f, r.y - r.h * 0.25f, hx + hw * 0.5f, r.y + r.h * 1.25f, {1, 1, 1, 1});
       }
     }
     if (auto tx = o->GetComponent<eng::Text>(); tx && tx->enabled()) DrawText(*tx, r, it.scale);
   }
   if (verts_.empty()) return;
+  Sort();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_);
-  glUniform2f(uScreen_, screen.x, screen.y);
-  glUniform1i(uAtlas_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const size_t bytes = verts_.size() * sizeof(Vertex);
+  const size_t bytes = sorted_.size() * sizeof(Vertex);
   if (bytes > vboCapacity_) vboCapacity_ = std::max(bytes, vboCapacity_ * 2);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts_.data());
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size()));
-  ++drawCalls;
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sorted_.data());
+  for (const QuadRun& run : runs_.runs()) {
+    glUseProgram(run.textured ? program_ : flatProgram_);
+    glUniform2f(run.textured ? uScreen_ : uFlatScreen_, screen.x, screen.y);
+    if (run.textured) glUniform1i(uAtlas_, 0);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first * 6),
+                 static_cast<GLsizei>(run.count * 6));
+    ++drawCalls;
+  }
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glDisable(GL_BLEND);
+}
+
+void UiRenderer::Sort() {
+  runs_.Group(quads_);
+  sorted_.resize(verts_.size());
+  for (size_t q = 0; q < quads_.size(); ++q)
+    std::copy_n(verts_.begin() + q * 6, 6, sorted_.begin() + runs_.slot(q) * 6);
 }
 
 }  // namespace sdlgl

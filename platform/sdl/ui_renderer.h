@@ -13,6 +13,7 @@
 #include "platform/sdl/atlas_layout.h"
 #include "platform/sdl/font.h"
 #include "platform/sdl/gl.h"
+#include "platform/sdl/quad_runs.h"
 
 namespace sdlgl {
 
@@ -52,18 +53,19 @@ class UiRenderer {
   const Region* SpriteRegion(const eng::SpriteRef& s);
   void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
             eng::Color c);
+  void Flat(float x0, float y0, float x1, float y1, eng::Color c);
+  void Sort();
   void SpriteQuad(const eng::Rect& r, const eng::Sprite* sprite, const Region& reg, float scale,
                   eng::Color c);
   void DrawText(const eng::Text& t, const eng::Rect& r, float scale);
 
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
-  GLint uScreen_ = -1, uAtlas_ = -1;
+  GLuint program_ = 0, flatProgram_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
+  GLint uScreen_ = -1, uAtlas_ = -1, uFlatScreen_ = -1;
   size_t vboCapacity_ = 0;
   AtlasLayout layout_{0};
   std::vector<Piece> pieces_;     // in the order placed
   std::vector<AtlasSpot> spots_;  // where each piece is, padding included
   std::vector<uint8_t> clear_;    // zeros for a place being taken
-  Region white_;
   struct CachedSprite {
     eng::SpriteRef keep;
     Region region;
@@ -72,7 +74,10 @@ class UiRenderer {
   std::unordered_map<const eng::Sprite*, CachedSprite> sprites_;
   std::unique_ptr<Font> font_;
   AtlasSpot fontAt_;
-  std::vector<Vertex> verts_;
+  std::vector<Vertex> verts_;   // six a quad, in the order the interface lists them
+  std::vector<QuadBox> quads_;  // one a quad, as in verts_
+  QuadRuns runs_;
+  std::vector<Vertex> sorted_;  // as drawn
 };
 
 }  // namespace sdlgl
