@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <tuple>
 
 #include "platform/sdl/effects.h"
 
@@ -16,7 +18,10 @@ const eng::Vec3 kToSun = eng::Vec3{0.45f, 0.7f, -0.55f}.Normalized();
 const eng::Color kHorizon{0.98f, 0.84f, 0.66f};
 const float kFogStart = 28.f, kFogEnd = 120.f;
 
-const char* kMeshVs = R"(
+// A vertex lit by the sun and the sky, and fogged: the fog is mixed in here rather than
+// at every pixel (a face has one colour, so it comes out the same, and llvmpipe spends
+// about 7 % of the frame less on it).
+const char* kMeshShade = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -29,8 +34,7 @@ uniform vec3 uCamPos;
 uniform vec3 uLightDir;
 uniform vec2 uFog;
 uniform vec3 uFogColor;
-out vec4 vColor;
-void main() {
+vec4 Shade() {
   vec4 p = vec4(aPos, 1.0);
   vec3 wp = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
   vec3 n = vec3(dot(iRow0.xyz, aNormal), dot(iRow1.xyz, aNormal), dot(iRow2.xyz, aNormal));
@@ -38,16 +42,31 @@ void main() {
   float sun = max(dot(n, uLightDir), 0.0);
   vec3 ambient = mix(vec3(0.34, 0.29, 0.25), vec3(0.50, 0.55, 0.66), n.y * 0.5 + 0.5);
   vec3 light = ambient + vec3(1.0, 0.86, 0.68) * 0.78 * sun;
-  vColor = vec4(aColor.rgb * iColor.rgb * light, aColor.a * iColor.a);
   float d = clamp((length(wp - uCamPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  vColor.rgb = mix(vColor.rgb, uFogColor, d * (2.0 - d));
   gl_Position = uViewProj * vec4(wp, 1.0);
+  return vec4(mix(aColor.rgb * iColor.rgb * light, uFogColor, d * (2.0 - d)),
+              aColor.a * iColor.a);
 }
 )";
 
-// The fog is mixed in at the vertices: a face has one colour, so it comes out the same,
-// and llvmpipe spends about 7 % of the frame less on it.
-const char* kMeshFs = R"(
+// Opaque meshes carry one value less to every pixel.
+const char* kOpaqueVs = R"(
+out vec3 vColor;
+void main() { vColor = Shade().rgb; }
+)";
+
+const char* kOpaqueFs = R"(
+in vec3 vColor;
+out vec4 oColor;
+void main() { oColor = vec4(vColor, 1.0); }
+)";
+
+const char* kBlendedVs = R"(
+out vec4 vColor;
+void main() { vColor = Shade(); }
+)";
+
+const char* kBlendedFs = R"(
 in vec4 vColor;
 out vec4 oColor;
 void main() { oColor = vColor; }
@@ -214,20 +233,25 @@ SceneRenderer::~SceneRenderer() {
   if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
   if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
-  for (GLuint p : {meshProgram_, particleProgram_, skyProgram_})
+  for (GLuint p : {opaqueShader_.program, blendedShader_.program, particleProgram_, skyProgram_})
     if (p) glDeleteProgram(p);
 }
 
 bool SceneRenderer::Init() {
-  meshProgram_ = BuildProgram("mesh", kMeshVs, kMeshFs);
+  for (auto [shader, vs, fs] : {std::tuple{&opaqueShader_, kOpaqueVs, kOpaqueFs},
+                                std::tuple{&blendedShader_, kBlendedVs, kBlendedFs}}) {
+    MeshShader& m = *shader;
+    m.program = BuildProgram("mesh", (std::string(kMeshShade) + vs).c_str(), fs);
+    if (!m.program) return false;
+    m.viewProj = glGetUniformLocation(m.program, "uViewProj");
+    m.camPos = glGetUniformLocation(m.program, "uCamPos");
+    m.lightDir = glGetUniformLocation(m.program, "uLightDir");
+    m.fog = glGetUniformLocation(m.program, "uFog");
+    m.fogColor = glGetUniformLocation(m.program, "uFogColor");
+  }
   particleProgram_ = BuildProgram("particles", kParticleVs, kParticleFs);
   skyProgram_ = BuildProgram("sky", kSkyVs, kSkyFs);
-  if (!meshProgram_ || !particleProgram_ || !skyProgram_) return false;
-  uViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
-  uCamPos_ = glGetUniformLocation(meshProgram_, "uCamPos");
-  uLightDir_ = glGetUniformLocation(meshProgram_, "uLightDir");
-  uFog_ = glGetUniformLocation(meshProgram_, "uFog");
-  uFogColor_ = glGetUniformLocation(meshProgram_, "uFogColor");
+  if (!particleProgram_ || !skyProgram_) return false;
   pViewProj_ = glGetUniformLocation(particleProgram_, "uViewProj");
   sRight_ = glGetUniformLocation(skyProgram_, "uRight");
   sUp_ = glGetUniformLocation(skyProgram_, "uUp");
@@ -459,12 +483,15 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height, double ti
     b.data.insert(b.data.end(), {c.r, c.g, c.b, c.a});
   }
 
-  glUseProgram(meshProgram_);
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
-  glUniform3f(uCamPos_, cam.pos.x, cam.pos.y, cam.pos.z);
-  glUniform3f(uLightDir_, kToSun.x, kToSun.y, kToSun.z);
-  glUniform2f(uFog_, kFogStart, std::max(kFogEnd, kFogStart + 1.f));
-  glUniform3f(uFogColor_, kHorizon.r, kHorizon.g, kHorizon.b);
+  auto use = [&](const MeshShader& m) {
+    glUseProgram(m.program);
+    glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, viewProj.m);
+    glUniform3f(m.camPos, cam.pos.x, cam.pos.y, cam.pos.z);
+    glUniform3f(m.lightDir, kToSun.x, kToSun.y, kToSun.z);
+    glUniform2f(m.fog, kFogStart, std::max(kFogEnd, kFogStart + 1.f));
+    glUniform3f(m.fogColor, kHorizon.r, kHorizon.g, kHorizon.b);
+  };
+  use(opaqueShader_);
   DrawBatches(opaque_, Order::NearFirst, stats);
 
   glDepthMask(GL_FALSE);
@@ -473,7 +500,7 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height, double ti
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(meshProgram_);
+  use(blendedShader_);
   DrawBatches(blended_, Order::FarFirst, stats);
   DrawParticles(view, time, frustum, viewProj, right, up, stats);
   glDepthMask(GL_TRUE);

@@ -91,8 +91,12 @@ class SceneRenderer {
                      const Mat4& viewProj, eng::Vec3 camRight, eng::Vec3 camUp, DrawStats& stats);
   void DrawSky(eng::Vec3 r, eng::Vec3 u, eng::Vec3 f, float tanHalf, float aspect);
 
-  GLuint meshProgram_ = 0, particleProgram_ = 0, skyProgram_ = 0;
-  GLint uViewProj_ = -1, uCamPos_ = -1, uFogColor_ = -1, uFog_ = -1, uLightDir_ = -1;
+  struct MeshShader {
+    GLuint program = 0;
+    GLint viewProj = -1, camPos = -1, lightDir = -1, fog = -1, fogColor = -1;
+  };
+  MeshShader opaqueShader_, blendedShader_;
+  GLuint particleProgram_ = 0, skyProgram_ = 0;
   GLint pViewProj_ = -1;
   GLint sRight_ = -1, sUp_ = -1, sFwd_ = -1;
   GLuint instanceVbo_ = 0;
