@@ -124,7 +124,11 @@ void Autoplay::Gather(float dt) {
   for (const auto& c : ph.OverlapSphere(kHazardsCentre, kHazardsRadius, L::Mask(L::kObstacle))) {
     const eng::Bounds b = c->bounds();
     if (b.max.z < -1.f || b.min.y > 2.2f || b.min.x > 2.5f || b.max.x < -2.5f) continue;
-    hazards_.push_back(box(b, closing(c->gameObject()->id(), b.min.z)));
+    la::Box h = box(b, closing(c->gameObject()->id(), b.min.z));
+    // A solid one bumps him in his own move, which sees where it stood a frame before.
+    h.solid = !c->isTrigger;
+    if (h.solid) h.z1 += h.v * dt;
+    hazards_.push_back(h);
   }
   for (const auto& c : ph.OverlapSphere(kPickupsCentre, kPickupsRadius,
                                         L::Mask(L::kGong) | L::Mask(L::kCoin) | L::Mask(0))) {
@@ -138,7 +142,9 @@ void Autoplay::Gather(float dt) {
     if (value == 0) continue;
     const eng::Bounds b = c->bounds();
     if (b.max.z < 0) continue;
-    pickups_.push_back({box(b, std::max(trackSpeed, 1.f)), value, gong});
+    const bool round = dynamic_cast<const eng::SphereCollider*>(c.get()) != nullptr;
+    pickups_.push_back(
+        {box(b, std::max(trackSpeed, 1.f)), value, gong, round ? 0.5f * (b.max.x - b.min.x) : 0.f});
   }
   seen_.swap(seenNext_);
 }

@@ -111,6 +111,23 @@ bool Planner::Touches(const Body& body, const Hero& h, const Box& b, float t, fl
   return h.slideLeft > 0 && touches(body.slide);
 }
 
+bool Planner::Takes(const Body& body, const Hero& h, const Pickup& p, float t, float inset) {
+  if (p.radius <= 0) return Touches(body, h, p.box, t, -inset);
+  const Box& b = p.box;
+  const float cx = 0.5f * (b.x0 + b.x1), cy = 0.5f * (b.y0 + b.y1);
+  const float cz = 0.5f * (b.z0 + b.z1) - b.v * t;
+  auto reaches = [&](const Body::Capsule& c) {
+    const float lo = h.y + c.bottom + c.r, hi = h.y + c.top - c.r;
+    const float dy = cy < lo ? lo - cy : cy > hi ? cy - hi : 0;
+    const float dx = h.x - cx, reach = c.r + p.radius - inset;
+    return reach > 0 && dx * dx + dy * dy + cz * cz < reach * reach;
+  };
+  // On the crouch's edges either capsule may be the one that meets it: both must.
+  const bool crouched = h.slideLeft > 1 && h.slideAge >= 1;
+  if (!crouched && !reaches(body.stand)) return false;
+  return h.slideLeft == 0 || reaches(body.slide);
+}
+
 void Planner::Index(const std::vector<Box>& hazards, const std::vector<Pickup>& pickups,
                     const Options& opt) {
   hazards_ = &hazards;
@@ -150,10 +167,11 @@ void Planner::Run(const Body& body, Node& n, int from, int to, Act act, const Op
     const uint8_t busy = busy_[static_cast<size_t>(f)];
     if (!busy) continue;
     const float t = static_cast<float>(f) * opt.dt;
-    if ((busy & 1) && !n.hit && n.h.shield == 0) {
+    if ((busy & 1) && !n.hit) {
       for (const Timed& ht : hazardTimes_) {
         if (f < ht.first || f > ht.last) continue;
-        if (!Touches(body, n.h, (*hazards_)[static_cast<size_t>(ht.index)], t, kSlack)) continue;
+        const Box& b = (*hazards_)[static_cast<size_t>(ht.index)];
+        if ((n.h.shield > 0 && !b.solid) || !Touches(body, n.h, b, t, kSlack)) continue;
         n.hit = true;
         n.score -= kHit + kHitEarly * static_cast<float>(opt.horizon - f) * opt.dt;
         break;
@@ -163,7 +181,7 @@ void Planner::Run(const Body& body, Node& n, int from, int to, Act act, const Op
       for (size_t i = 0; i < pickupAt_.size(); ++i) {
         if (pickupAt_[i] != f) continue;
         const Pickup& p = (*pickups_)[i];
-        if (!Touches(body, n.h, p.box, t, -kPickupInset)) continue;
+        if (!Takes(body, n.h, p, t, kPickupInset)) continue;
         n.score += p.value / (1.f + kDiscount * t);
         if (p.shields && n.h.shield == 0) n.h.shield = static_cast<int16_t>(opt.shieldFrames);
       }

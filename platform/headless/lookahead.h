@@ -40,12 +40,14 @@ struct Hero {
 struct Box {
   float x0, x1, y0, y1, z0, z1;
   float v;
+  bool solid = false;  // it bumps him back even through a shield
 };
 
 struct Pickup {
   Box box;
   float value;
-  bool shields;  // taking it shields the hero (a gong piece)
+  bool shields;      // taking it shields the hero (a gong piece)
+  float radius = 0;  // a round trigger: the ball in the box; 0: the box itself
 };
 
 struct Step {
@@ -84,6 +86,9 @@ class Planner {
   static void Advance(const Body& body, Hero& h, Act act, float dt);
   // Whether the hero's capsule touches box moved t seconds on; slack widens the box.
   static bool Touches(const Body& body, const Hero& h, const Box& b, float t, float slack);
+  // Whether he surely takes the pickup t seconds on, whichever capsule he has then; a
+  // round one by its ball (its box's corners reach further), inset narrows it.
+  static bool Takes(const Body& body, const Hero& h, const Pickup& p, float t, float inset);
 
  private:
   struct Node {
