@@ -191,7 +191,7 @@ bool UiRenderer::Init(const std::string& fontPath) {
     for (size_t i = 0; i < font->bitmap().size(); ++i) rgba[i * 4 + 3] = font->bitmap()[i];
     start.push_back({font->bitmapWidth(), font->bitmapHeight(), std::move(rgba), nullptr});
   }
-  // Made no bigger than what is known now needs; sprites come with the first frames.
+  // No bigger than what is known to be needed now; sprites come with the first frames.
   std::vector<AtlasSpot> sizes;
   for (const Piece& p : start) sizes.push_back(Padded(p.w, p.h));
   if (!layout_.Fit(sizes, spots_)) {

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the interface: images with their sprites and colours, sliders, buttons in their
-// states and text, all from one texture atlas (sprites and the font's glyphs) in one
-// draw call per frame.
+// states and text. Sprites and the font's glyphs come from one texture atlas; plain
+// colour needs no texture, and goes in draws of its own (a few a frame).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,7 +37,7 @@ class UiRenderer {
     float x, y, u, v;
     uint8_t c[4];
   };
-  // What the atlas holds: the white block, the font's bitmap, or a sprite.
+  // What the atlas holds: the font's bitmap or a sprite.
   struct Piece {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;  // empty for a sprite, which has its own
