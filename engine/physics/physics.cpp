@@ -392,6 +392,16 @@ struct Physics::Impl {
     return false;
   }
 
+  // The shortest level way out of solid.
+  static geom::Push Aside(const Volume& cap, const Volume& solid) {
+    geom::Push best;
+    for (Vec3 dir : {Vec3{1, 0, 0}, Vec3{-1, 0, 0}, Vec3{0, 0, 1}, Vec3{0, 0, -1}}) {
+      const float d = geom::DepthAlong(cap, solid, dir);
+      if (!best.hit || d < best.depth) best = {true, dir, d};
+    }
+    return best;
+  }
+
   int Move(CharacterController& cc, Vec3 delta) {
     Object* self = Live(&cc);
     if (!self) {
@@ -469,6 +479,10 @@ struct Physics::Impl {
           Volume now = against(k, CapsuleAt(cap, pos));
           geom::Push p = geom::PushOut(now, k.v);
           if (!p.hit) continue;
+          // Standing on the ground, nothing pushes him down into it: a crouch reaches
+          // into the road, so down can be the shortest way out of a post beside him,
+          // and he would be left under the road. He goes aside instead.
+          if (p.n.y <= -kVertical && wasGrounded && delta.y <= 0) p = Aside(now, k.v);
           if (p.n.y >= kVertical) {
             flags |= CollisionBelow;
             addGround(k.col);

@@ -172,6 +172,32 @@ TEST(Physics, CapsuleChangesKeepAGroundedHeroOnTheGround) {
   EXPECT_NEAR(cc.object().position().y, feet, 1e-3f);
 }
 
+// A crouch reaches into the road, so a post beside a crouched hero is shallowest to
+// leave downwards: he must go aside, never under the road (where he would stay, and no
+// jump would clear a low wall again).
+TEST(Physics, APostBesideACrouchedHeroPushesHimAsideNotIntoTheRoad) {
+  TestWorld w;
+  Box("HeroGround", {0, -0.5f, 0}, {6, 1, 8}, false);
+  auto& cc = Hero({0.55f, 0, 0});
+  for (int i = 0; i < 3; ++i) cc.Move({0, kGravityStep, 0});
+  cc.radius = 2.f;
+  cc.center = {0, -1.5f, 0};
+  cc.Move({0, kGravityStep, 0});
+  ASSERT_TRUE(cc.isGrounded());
+  // A barricade's side plate, 0.1 wide and 1.2 tall, comes into him from the front.
+  Box("SidePlate", {0.65f, 0.6f, 0.3f}, {0.1f, 1.2f, 0.4f}, false);
+  const int flags = cc.Move({0.1f, kGravityStep, 0});
+  EXPECT_TRUE(flags & eng::CollisionSides);
+  EXPECT_FALSE(flags & eng::CollisionAbove);
+  EXPECT_NEAR(cc.object().position().y, 0.f, 1e-4f);
+  // Standing again, he runs on at road level.
+  cc.radius = 1.5f;
+  cc.center = {0, 3, 0};
+  for (int i = 0; i < 3; ++i) cc.Move({-0.1f, kGravityStep, 0});
+  EXPECT_TRUE(cc.isGrounded());
+  EXPECT_NEAR(cc.object().position().y, 0.f, 1e-4f);
+}
+
 struct ContactWorld {
   TestWorld w;
   CharacterController* hero = nullptr;
