@@ -384,7 +384,7 @@ void PlayerMove::CheckSideCollision() {
 }
 
 eng::Routine PlayerMove::EnableMoveTiles() {
-  co_await eng::WaitSeconds{1.f};
+  co_await eng::WaitSeconds{kStunSeconds};
   Tiles_Move::get->EnableSpeedTiles();
   GameManager::instance->Play();
   stunnedParticle->object().SetActive(false);

@@ -33,6 +33,7 @@ class PlayerMove : public eng::Component {
   static constexpr float kQuickGround = 3.f;
   static constexpr float kSlideRadius = 2.f;
   static constexpr float kSlideCentreY = -1.5f;
+  static constexpr float kStunSeconds = 1.f;  // the world stands still after a hit
   eng::Ref<eng::ParticleSystem> pickupEffect;
   eng::Ref<eng::ParticleSystem> shieldParticle;
   eng::Ref<eng::ParticleSystem> stunnedParticle;

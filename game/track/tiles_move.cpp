@@ -59,7 +59,7 @@ void Tiles_Move::Update() {
     }
     m_Score += 0.25f;  // per frame, not per second
   }
-  if (m_TotalWorldDistance > 100 && !disableSpeed) m_Speed = 13;
+  if (m_TotalWorldDistance > kFastFrom && !disableSpeed) m_Speed = kFastSpeed;
   if (m_TotalWorldDistance >= ItemManager::maxDistancePlayer + 10 && !bantuanPanel) {
     // Marked first: a scene without an interface then asks once, not every frame.
     bantuanPanel = true;

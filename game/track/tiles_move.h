@@ -25,6 +25,9 @@ class Tiles_Move : public eng::Component {
   static eng::Vec3 moveVector;  // (0, 0, -1): towards the hero
   static eng::ObjectRef lastChunk;
   static bool isSpawnCeluluk;
+  // Past this running distance the world runs at the faster speed.
+  static constexpr float kFastFrom = 100;
+  static constexpr float kFastSpeed = 13;
 
   // Set on the scene object.
   eng::ObjectRef tutorialGround;

@@ -13,6 +13,7 @@
 #include "game/player/player_move.h"
 #include "game/track/people.h"
 #include "game/track/tiles_move.h"
+#include "game/ui/ui_manager.h"
 #include "platform/headless/script_player.h"
 
 namespace headless {
@@ -34,6 +35,9 @@ constexpr float kHorizon = 2.8f;  // seconds the route looks ahead
 constexpr float kFine = 1.2f;     // seconds of it decided every kEvery frames, then half as often
 constexpr float kShieldEdge = 0.05f;  // seconds of a shield not counted on
 constexpr float kHintBonus = 500.f;
+// Below this the next gong piece would come too late: this one is worth a life.
+constexpr float kGongVital = 22.f;
+constexpr float kLifeLost = 2e4f;
 constexpr float kFarGong = 0.5f;  // share of a gong piece's worth for its lane beyond the end
 // The Celuluk can be hit from this close; he comes to 2.6 and waits there.
 constexpr float kBossReach = 4.f;
@@ -47,8 +51,12 @@ constexpr std::array<const char*, 6> kForwardButtons = {
 // During play only the cards that pause it or talk over it are tapped.
 constexpr size_t kPlayButtons = 2;
 
+int LaneOf(float x) { return x < -0.75f ? -1 : x > 0.75f ? 1 : 0; }
+
+}  // namespace
+
 // The hero's body as the game moves it: its own constants, capsule and slide length.
-la::Body BodyOf(const game::PlayerMove& hero, float dt) {
+la::Body Autoplay::BodyOf(const game::PlayerMove& hero, float dt) {
   using P = game::PlayerMove::Position;
   la::Body b;
   b.laneX = {game::LaneX(P::Left), game::LaneX(P::Middle), game::LaneX(P::Right)};
@@ -73,9 +81,29 @@ la::Body BodyOf(const game::PlayerMove& hero, float dt) {
   return b;
 }
 
-int LaneOf(float x) { return x < -0.75f ? -1 : x > 0.75f ? 1 : 0; }
-
-}  // namespace
+la::Hero Autoplay::HeroOf(const game::PlayerMove& hero, const la::Body& body) {
+  using P = game::PlayerMove::Position;
+  const eng::Object& o = hero.object();
+  la::Hero h;
+  h.x = o.position().x;
+  h.y = o.position().y;
+  h.vy = hero.verticalVelocity().y;
+  h.lane = static_cast<int8_t>(hero.positionStand == P::Left    ? -1
+                               : hero.positionStand == P::Right ? 1
+                                                                : 0);
+  h.grounded = hero.characterController && hero.characterController->isGrounded();
+  if (auto anim = o.GetComponent<eng::Animator>()) {
+    const eng::AnimatorStateInfo st = anim->GetCurrentAnimatorStateInfo(0);
+    h.slideAsked = anim->GetBool("slide");
+    if (st.IsName("Barong|Barong_Slide")) {
+      const float left = std::max(0.f, 1.f - st.normalizedTime);
+      h.slideLeft = static_cast<int16_t>(std::lround(left * static_cast<float>(body.slideFrames)) +
+                                         body.crouchTail);
+      h.slideAge = static_cast<int16_t>(body.slideFrames + body.crouchTail - h.slideLeft);
+    }
+  }
+  return h;
+}
 
 void Autoplay::Press(eng::Engine& e, eng::Key k, long long frame) {
   e.input.QueueKey(k, true);
@@ -135,10 +163,12 @@ void Autoplay::Gather(float dt) {
     eng::Object& o = *c->gameObject();
     // A gong piece is worth more the emptier the angry bar it refills.
     const bool gong = o.layer == L::kGong;
-    const float value = gong                  ? 100.f + 40.f * (50.f - game::ItemManager::angryBar)
-                        : o.layer == L::kCoin ? 1.f
-                        : o.GetComponent<game::People>() ? 20.f
-                                                         : 0.f;
+    const float bar = game::ItemManager::angryBar;
+    const float value =
+        gong ? 100.f + 40.f * (50.f - bar) + (bar < kGongVital ? 1.5f * kLifeLost : 0.f)
+        : o.layer == L::kCoin            ? 1.f
+        : o.GetComponent<game::People>() ? 20.f
+                                         : 0.f;
     if (value == 0) continue;
     const eng::Bounds b = c->bounds();
     if (b.max.z < 0) continue;
@@ -175,9 +205,7 @@ void Autoplay::Drive(eng::Engine& e, long long frame) {
 }
 
 void Autoplay::Steer(eng::Engine& e, long long frame) {
-  using P = game::PlayerMove::Position;
   const game::PlayerMove& hero = *game::PlayerMove::instace;
-  const eng::Vec3 at = hero.object().position();
   const bool grounded = hero.characterController && hero.characterController->isGrounded();
   const float dt = e.time.deltaTime > 0 ? e.time.deltaTime : 1.f / 60.f;
 
@@ -194,27 +222,15 @@ void Autoplay::Steer(eng::Engine& e, long long frame) {
   if (lastPlan_ != frame - kEvery) planner_.Forget();
   lastPlan_ = frame;
 
-  la::Hero h;
-  h.x = at.x;
-  h.y = at.y;
-  h.vy = hero.verticalVelocity().y;
-  h.lane = static_cast<int8_t>(hero.positionStand == P::Left    ? -1
-                               : hero.positionStand == P::Right ? 1
-                                                                : 0);
-  h.grounded = grounded;
   const la::Body body = BodyOf(hero, dt);
-  if (auto anim = hero.object().GetComponent<eng::Animator>()) {
-    const eng::AnimatorStateInfo st = anim->GetCurrentAnimatorStateInfo(0);
-    h.slideAsked = anim->GetBool("slide");
-    if (st.IsName("Barong|Barong_Slide")) {
-      const float left = std::max(0.f, 1.f - st.normalizedTime);
-      h.slideLeft = static_cast<int16_t>(std::lround(left * static_cast<float>(body.slideFrames)));
-      h.slideAge = static_cast<int16_t>(body.slideFrames - h.slideLeft);
-    }
+  la::Hero h = HeroOf(hero, body);
+  if (hero.isImmune()) {
+    // What the shield's own counter has left, unless the one that came on first (a
+    // second can start inside it, and the first to run out ends both) ends sooner.
+    const float left = std::min(game::ItemManager::maxSliderValue - game::UIManager::infosliderVal,
+                                shieldEnds_ - static_cast<float>(e.time.time));
+    h.shield = static_cast<int16_t>(std::max(0.f, (left - kShieldEdge) / dt));
   }
-  if (hero.isImmune())
-    h.shield = static_cast<int16_t>(
-        std::max(0.f, (shieldEnds_ - static_cast<float>(e.time.time) - kShieldEdge) / dt));
 
   la::Options opt;
   opt.dt = dt;
@@ -222,8 +238,22 @@ void Autoplay::Steer(eng::Engine& e, long long frame) {
   opt.horizon = static_cast<int>(kHorizon / dt);
   opt.fine = static_cast<int>(kFine / dt);
   opt.phase = static_cast<int>((frame / kEvery) % 2);
-  opt.shieldFrames = static_cast<int>(
-      std::max(0.f, (game::ItemManager::maxSliderValueTimeObstacle - kShieldEdge) / dt));
+  // The run's distance grows a unit a second; past its mark the street goes faster.
+  if (const auto& tiles = game::Tiles_Move::get;
+      tiles && tiles->m_Speed > 0 && tiles->m_Speed < game::Tiles_Move::kFastSpeed &&
+      tiles->m_TotalWorldDistance <= game::Tiles_Move::kFastFrom &&
+      game::PlayerData::TutorialComplete()) {
+    opt.speedUpAt = game::Tiles_Move::kFastFrom - tiles->m_TotalWorldDistance;
+    opt.speedUp = game::Tiles_Move::kFastSpeed - tiles->m_Speed;
+  }
+  const float shield = game::ItemManager::maxSliderValueTimeObstacle;
+  opt.shieldFrames = static_cast<int>(std::max(0.f, (shield - kShieldEdge) / dt));
+  // A life to spare is worth less than a gong piece the bar cannot do without.
+  if (game::ItemManager::PlayerHealth > 1 && game::PlayerData::TutorialComplete()) {
+    opt.hitCost = kLifeLost;
+    opt.shieldAfterHit = static_cast<int>(
+        std::max(0.f, (shield - game::PlayerMove::kStunSeconds - kShieldEdge) / dt));
+  }
   if (auto hint = game::PlayerData::TutorialComplete() ? nullptr : e.Find("SwipeHint")) {
     if (auto clip = hint->GetComponent<eng::Animation>(); clip && hint->activeInHierarchy()) {
       if (clip->clip == "SwipeLeft") opt.laneBonus[0] += kHintBonus;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "game/player/player_move.h"
 #include "platform/headless/lookahead.h"
 
 namespace headless {
@@ -13,6 +14,10 @@ namespace headless {
 class Autoplay {
  public:
   void Drive(eng::Engine& e, long long frame);
+
+  // The look-ahead's picture of the hero: how he moves, and where he is now.
+  static lookahead::Body BodyOf(const game::PlayerMove& hero, float dt);
+  static lookahead::Hero HeroOf(const game::PlayerMove& hero, const lookahead::Body& body);
 
  private:
   bool PressForward(eng::Engine& e, long long frame, bool playing);

@@ -7,9 +7,8 @@ namespace headless::lookahead {
 
 namespace {
 
-// A route that touches something is worth less than any that does not; an early touch
-// is the worst, since the stun and what follows it cost the most there.
-constexpr float kHit = 1e5f;
+// Of routes that touch something, the later touch is the lesser evil: more can change
+// before it.
 constexpr float kHitEarly = 100.f;
 // Moves cost a little, so a route only moves for a reason: lane changes as early as
 // they are worth it, jumps and slides as late (the longest time to see what follows).
@@ -17,9 +16,9 @@ constexpr float kLaneCost = 1.f, kLaneLater = 0.002f;
 constexpr float kHopCost = 0.5f, kHopLater = -0.001f;
 // Boxes are widened by this much against the hero: speeds are measured from one frame.
 constexpr float kSlack = 0.06f;
-// A pickup counts only when the hero passes well inside it (its box's corners lie
-// outside a round trigger).
-constexpr float kPickupInset = 0.08f;
+// A pickup counts only when the hero passes well inside it: it is taken on the one
+// frame it passes his middle, and the trigger may meet him a frame off that.
+constexpr float kPickupInset = 0.05f;
 constexpr float kDiscount = 0.3f;  // per second: what comes later is less certain
 constexpr int kPerGroup = 3;       // routes kept per lane and posture at each decision
 constexpr int kGroups = 18;
@@ -87,14 +86,15 @@ inline void Planner::Move(const Body& body, Hero& h, Act act, float dt) {
     ++h.slideAge;
     if (--h.slideLeft == 0) h.slideAsked = false;
   } else if (h.slideAsked && h.grounded) {
-    h.slideLeft = static_cast<int16_t>(body.slideFrames);
+    h.slideLeft = static_cast<int16_t>(body.slideFrames + body.crouchTail);
     h.slideAge = 0;
   }
   if (h.shield > 0) --h.shield;
 }
 
-bool Planner::Touches(const Body& body, const Hero& h, const Box& b, float t, float slack) {
-  const float z0 = b.z0 - b.v * t - slack, z1 = b.z1 - b.v * t + slack;
+bool Planner::Touches(const Body& body, const Hero& h, const Box& b, float t, float slack,
+                      float ahead) {
+  const float z0 = b.z0 - b.v * t - ahead - slack, z1 = b.z1 - b.v * t - ahead + slack;
   const float dz = z0 > 0 ? z0 : z1 < 0 ? -z1 : 0;
   const float x0 = b.x0 - slack, x1 = b.x1 + slack;
   const float dx = x0 > h.x ? x0 - h.x : h.x > x1 ? h.x - x1 : 0;
@@ -111,11 +111,12 @@ bool Planner::Touches(const Body& body, const Hero& h, const Box& b, float t, fl
   return h.slideLeft > 0 && touches(body.slide);
 }
 
-bool Planner::Takes(const Body& body, const Hero& h, const Pickup& p, float t, float inset) {
-  if (p.radius <= 0) return Touches(body, h, p.box, t, -inset);
+bool Planner::Takes(const Body& body, const Hero& h, const Pickup& p, float t, float inset,
+                    float ahead) {
+  if (p.radius <= 0) return Touches(body, h, p.box, t, -inset, ahead);
   const Box& b = p.box;
   const float cx = 0.5f * (b.x0 + b.x1), cy = 0.5f * (b.y0 + b.y1);
-  const float cz = 0.5f * (b.z0 + b.z1) - b.v * t;
+  const float cz = 0.5f * (b.z0 + b.z1) - b.v * t - ahead;
   auto reaches = [&](const Body::Capsule& c) {
     const float lo = h.y + c.bottom + c.r, hi = h.y + c.top - c.r;
     const float dy = cy < lo ? lo - cy : cy > hi ? cy - hi : 0;
@@ -134,13 +135,20 @@ void Planner::Index(const std::vector<Box>& hazards, const std::vector<Pickup>& 
   pickups_ = &pickups;
   busy_.assign(static_cast<size_t>(opt.horizon) + 1, 0);
   hazardTimes_.clear();
+  ahead_.resize(busy_.size());
+  for (size_t f = 0; f < ahead_.size(); ++f)
+    ahead_[f] = opt.speedUp * std::max(0.f, static_cast<float>(f) * opt.dt - opt.speedUpAt);
+  auto z = [&](float z0, const Box& b, int f) {
+    return z0 - b.v * static_cast<float>(f) * opt.dt - ahead_[static_cast<size_t>(f)];
+  };
   const float reach = 0.7f + kSlack;  // the widest capsule's radius and the slack
   for (size_t i = 0; i < hazards.size(); ++i) {
     const Box& b = hazards[i];
-    const float step = std::max(b.v, 0.1f) * opt.dt;
-    const int first = std::max(1, static_cast<int>(std::floor((b.z0 - reach) / step)));
-    const int last = std::min(opt.horizon, static_cast<int>(std::ceil((b.z1 + reach) / step)));
-    if (first > last) continue;
+    int first = 1;
+    while (first <= opt.horizon && z(b.z0, b, first) > reach) ++first;
+    int last = first;
+    while (last < opt.horizon && z(b.z1, b, last + 1) >= -reach) ++last;
+    if (first > opt.horizon || z(b.z1, b, first) < -reach) continue;
     hazardTimes_.push_back({first, last, static_cast<int>(i)});
     for (int f = first; f <= last; ++f) busy_[static_cast<size_t>(f)] |= 1;
   }
@@ -152,10 +160,14 @@ void Planner::Index(const std::vector<Box>& hazards, const std::vector<Pickup>& 
   }
   pickupAt_.assign(pickups.size(), -1);
   for (size_t i = 0; i < pickups.size(); ++i) {
+    // The frame it passes the hero's middle, or the one before if that comes closer.
     const Box& b = pickups[i].box;
-    const int f =
-        static_cast<int>(std::lround(0.5f * (b.z0 + b.z1) / (std::max(b.v, 0.1f) * opt.dt)));
-    if (f < 1 || f > opt.horizon) continue;
+    const float mid = 0.5f * (b.z0 + b.z1);
+    int f = 1;
+    while (f <= opt.horizon && z(mid, b, f) > 0) ++f;
+    if (f > 1 && f <= opt.horizon + 1 && -z(mid, b, std::min(f, opt.horizon)) > z(mid, b, f - 1))
+      --f;
+    if (f > opt.horizon) continue;
     pickupAt_[i] = f;
     busy_[static_cast<size_t>(f)] |= 2;
   }
@@ -167,13 +179,16 @@ void Planner::Run(const Body& body, Node& n, int from, int to, Act act, const Op
     const uint8_t busy = busy_[static_cast<size_t>(f)];
     if (!busy) continue;
     const float t = static_cast<float>(f) * opt.dt;
-    if ((busy & 1) && !n.hit) {
+    const float ahead = ahead_[static_cast<size_t>(f)];
+    if ((busy & 1) && (!n.hit || opt.shieldAfterHit > 0)) {
       for (const Timed& ht : hazardTimes_) {
         if (f < ht.first || f > ht.last) continue;
         const Box& b = (*hazards_)[static_cast<size_t>(ht.index)];
-        if ((n.h.shield > 0 && !b.solid) || !Touches(body, n.h, b, t, kSlack)) continue;
+        if ((n.h.shield > 0 && !b.solid) || !Touches(body, n.h, b, t, kSlack, ahead)) continue;
         n.hit = true;
-        n.score -= kHit + kHitEarly * static_cast<float>(opt.horizon - f) * opt.dt;
+        n.score -= opt.hitCost + kHitEarly * static_cast<float>(opt.horizon - f) * opt.dt;
+        // The world stands still through the stun, the shield goes on after it.
+        if (n.h.shield == 0) n.h.shield = static_cast<int16_t>(opt.shieldAfterHit);
         break;
       }
     }
@@ -181,7 +196,7 @@ void Planner::Run(const Body& body, Node& n, int from, int to, Act act, const Op
       for (size_t i = 0; i < pickupAt_.size(); ++i) {
         if (pickupAt_[i] != f) continue;
         const Pickup& p = (*pickups_)[i];
-        if (!Takes(body, n.h, p, t, kPickupInset)) continue;
+        if (!Takes(body, n.h, p, t, kPickupInset, ahead)) continue;
         n.score += p.value / (1.f + kDiscount * t);
         if (p.shields && n.h.shield == 0) n.h.shield = static_cast<int16_t>(opt.shieldFrames);
       }

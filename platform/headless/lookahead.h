@@ -18,6 +18,9 @@ struct Body {
   float gravity = 26.7f, jump = 8.f;
   float drop = 3;  // a slide asked in the air pulls him down at this many jump speeds
   int slideFrames = 48;
+  // Frames the crouched capsule outlasts the slide: the request ends on the physics
+  // step after the slide ran out, the animation leaves it a frame after that.
+  int crouchTail = 2;
   // The capsule, relative to the feet: radius, lowest and highest point.
   struct Capsule {
     float r, bottom, top;
@@ -62,6 +65,13 @@ struct Options {
   int fine = 72;      // frames decided every few frames; beyond, half as often
   int phase = 0;      // calls since some fixed frame, modulo 2: keeps the sparse grid in place
   int shieldFrames = 180;
+  // What a hit costs (a life; on the last one, the run), and the frames of shield it
+  // leaves once its stun is over (none: the run ends with it).
+  float hitCost = 1e5f;
+  int shieldAfterHit = 0;
+  // The street speeds up by speedUp units a second speedUpAt seconds from now: what
+  // rides on it then comes that much faster.
+  float speedUpAt = 1e9f, speedUp = 0;
   // Added at the horizon for ending in each lane: the hint's lane, a gong piece further on.
   std::array<float, 3> laneBonus{};
 };
@@ -84,11 +94,15 @@ class Planner {
 
   // One frame of the hero's motion with act pressed in it, as the game moves him.
   static void Advance(const Body& body, Hero& h, Act act, float dt);
-  // Whether the hero's capsule touches box moved t seconds on; slack widens the box.
-  static bool Touches(const Body& body, const Hero& h, const Box& b, float t, float slack);
-  // Whether he surely takes the pickup t seconds on, whichever capsule he has then; a
-  // round one by its ball (its box's corners reach further), inset narrows it.
-  static bool Takes(const Body& body, const Hero& h, const Pickup& p, float t, float inset);
+  // Whether the hero's capsule touches box moved t seconds on and ahead units more
+  // (the street's speed-up); slack widens the box.
+  static bool Touches(const Body& body, const Hero& h, const Box& b, float t, float slack,
+                      float ahead = 0);
+  // Whether he surely takes the pickup t seconds (and ahead units) on, whichever capsule
+  // he has then; a round one by its ball (its box's corners reach further), inset
+  // narrows it.
+  static bool Takes(const Body& body, const Hero& h, const Pickup& p, float t, float inset,
+                    float ahead = 0);
 
  private:
   struct Node {
@@ -117,6 +131,7 @@ class Planner {
   std::vector<int> pickupAt_;  // per pickup, the frame it passes the hero, or -1
   std::vector<uint8_t> busy_;  // per frame: 1 a hazard overlaps, 2 a pickup passes
   std::vector<uint8_t> soon_;
+  std::vector<float> ahead_;  // per frame: how much further the speed-up has brought things
   std::vector<Node> nodes_, children_;
   std::vector<int> layerStart_;
   std::vector<int> decisions_;  // frames from now where a move may start, and the horizon
