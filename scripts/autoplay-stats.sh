@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays seeds 1..N with the autopilot from a fresh profile each, in parallel, and prints
-# how they ended: wins, losses by cause (each one listed), distance reached, frames and
-# the simulated cost of a frame. Usage: scripts/autoplay-stats.sh [N] [-- SIM-OPTIONS...]
+# how they ended: wins, losses by cause (each one listed), distance reached, frames, the
+# simulated cost of a frame and the autopilot's share of it.
+# Usage: scripts/autoplay-stats.sh [N] [-- SIM-OPTIONS...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 n=${1:-20}
@@ -35,7 +36,7 @@ for s in $(seq 1 "$n"); do
   l=$(cat "$out/$s.json")
   field() { sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p" <<<"$l" | tr -d '"'; }
   echo "$s $(field result) $(field distance) $(field frames) $(field simMsPerFrame)" \
-    "$(field lives) $(field angryBar) $(field celulukHealth)"
+    "$(field lives) $(field angryBar) $(field celulukHealth) $(field autoplayMsPerFrame)"
 done | awk -v n="$n" '
   function q(a, k, p,   i) { i = int(p * (k - 1) + 0.5) + 1; return a[i] }
   function sort(a, k,   i, j, t) {
@@ -53,6 +54,7 @@ done | awk -v n="$n" '
     }
     if ($3 != "" && $3 != "null") d[++nd] = $3 + 0
     f[++nf] = $4 + 0; ms[++nm] = $5 + 0
+    if ($9 != "") ap[++na] = $9 + 0
   }
   END {
     printf "seeds            %d\n", n
@@ -60,8 +62,9 @@ done | awk -v n="$n" '
     printf "lost             %d\n", n - won
     for (c in causes) printf "  by %-13s %d\n", c, causes[c]
     for (i = 1; i <= nl; i++) print lost[i]
-    sort(d, nd); sort(f, nf); sort(ms, nm)
+    sort(d, nd); sort(f, nf); sort(ms, nm); sort(ap, na)
     if (nd) printf "distance         min %.1f  p10 %.1f  median %.1f  p90 %.1f  max %.1f\n", d[1], q(d, nd, .1), q(d, nd, .5), q(d, nd, .9), d[nd]
     printf "frames           min %d  median %d  max %d\n", f[1], q(f, nf, .5), f[nf]
     printf "sim ms / frame   median %.3f  p90 %.3f  max %.3f\n", q(ms, nm, .5), q(ms, nm, .9), ms[nm]
+    if (na) printf "autopilot ms     median %.3f  p90 %.3f  max %.3f\n", q(ap, na, .5), q(ap, na, .9), ap[na]
   }'
