@@ -8,13 +8,13 @@
 #include <string>
 
 #include "apps/barong-sim/report.h"
+#include "autopilot/autoplay.h"
+#include "autopilot/testing_aids.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"
 #include "platform/app/ad_network.h"
 #include "platform/app/frame_loop.h"
 #include "platform/app/startup.h"
-#include "platform/app/testing_aids.h"
-#include "platform/headless/autoplay.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script_player.h"
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "apps/barong-sim/report.h"
+#include "autopilot/autoplay.h"
+#include "autopilot/testing_aids.h"
 #include "content/legacy/workshop.h"
 #include "content/scenes.h"
 #include "engine/audio/audio.h"
@@ -19,8 +21,6 @@
 #include "platform/app/frame_loop.h"
 #include "platform/app/options.h"
 #include "platform/app/percentile.h"
-#include "platform/app/testing_aids.h"
-#include "platform/headless/autoplay.h"
 #include "platform/headless/script_player.h"
 #include "platform/web/browser.h"
 #include "platform/web/web_backend.h"

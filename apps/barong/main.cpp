@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "autopilot/idle_demo.h"
+#include "autopilot/testing_aids.h"
 #include "content/legacy/workshop.h"
 #include "content/scenes.h"
 #include "engine/audio/audio.h"
@@ -24,10 +26,8 @@
 #include "game/legacy/show_fps.h"
 #include "platform/app/ad_network.h"
 #include "platform/app/frame_loop.h"
-#include "platform/app/idle_demo.h"
 #include "platform/app/percentile.h"
 #include "platform/app/startup.h"
-#include "platform/app/testing_aids.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {

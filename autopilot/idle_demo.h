@@ -4,8 +4,8 @@
 // Nothing the demonstration does is saved: the preference store keeps what it held.
 #include <memory>
 
+#include "autopilot/autoplay.h"
 #include "engine/core/engine.h"
-#include "platform/headless/autoplay.h"
 
 namespace app {
 

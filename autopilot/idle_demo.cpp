@@ -1,4 +1,4 @@
-#include "platform/app/idle_demo.h"
+#include "autopilot/idle_demo.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 // The autopilot's look-ahead: its model of the hero against the game's own hero, what
 // it counts as taken, and the routes it finds through small layouts.
-#include "platform/headless/lookahead.h"
+#include "autopilot/lookahead.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "platform/headless/autoplay.h"
+#include "autopilot/autoplay.h"
 #include "tests/game/player/run_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/headless/autoplay.h"
+#include "autopilot/autoplay.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/app/testing_aids.h"
+#include "autopilot/testing_aids.h"
 
 #include <cmath>
 

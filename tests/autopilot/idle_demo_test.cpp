@@ -1,6 +1,6 @@
 // The menu's demonstration: it starts after 20 s with no input, plays through the input
 // alone, ends on any input back at the menu, and leaves the profile as it found it.
-#include "platform/app/idle_demo.h"
+#include "autopilot/idle_demo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/headless/lookahead.h"
+#include "autopilot/lookahead.h"
 
 #include <algorithm>
 #include <cmath>

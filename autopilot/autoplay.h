@@ -5,9 +5,9 @@
 // It reads the scene (positions, layers, widgets) and never writes game state.
 #include <vector>
 
+#include "autopilot/lookahead.h"
 #include "engine/core/engine.h"
 #include "game/player/player_move.h"
-#include "platform/headless/lookahead.h"
 
 namespace headless {
 
