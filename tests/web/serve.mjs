@@ -1,9 +1,14 @@
 // A static file server for the browser build, on the loopback address only, with the
 // MIME types the loader needs (application/wasm for streaming compilation).
 //   node tests/web/serve.mjs DIR [PORT]
-import { createReadStream, statSync } from 'node:fs';
+// It must outlive whatever a client does: a file it cannot read or a process out of file
+// descriptors costs that request an error status, never the server, and connections
+// that stall or crawl are cut.
+import { constants, realpathSync, statSync } from 'node:fs';
+import { open, realpath } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { extname, join, resolve, sep } from 'node:path';
+import { pipeline } from 'node:stream';
 import { pathToFileURL } from 'node:url';
 
 const TYPES = {
@@ -16,32 +21,83 @@ const TYPES = {
   '.json': 'application/json',
 };
 
+// Generous for a phone on a slow network; a client slower than this is cut off.
+export const LIMITS = { idleMs: 15000, requestMs: 15000, responseMs: 120000 };
+
+// What a failed look-up or open means to the client.
+function failure(err) {
+  switch (err && err.code) {
+    case 'ENOENT':
+    case 'ENOTDIR':
+    case 'ELOOP':
+      return [404, 'not found'];
+    case 'EACCES':
+    case 'EPERM':
+      return [403, 'forbidden'];
+    case 'EMFILE':
+    case 'ENFILE':
+      return [503, 'busy, try again'];
+    default:
+      return [500, 'cannot read the file'];
+  }
+}
+
+function reply(res, [status, text], headers = {}) {
+  if (res.headersSent) {
+    res.destroy();
+    return;
+  }
+  res.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8', ...headers }).end(text);
+}
+
 // Resolves to a listening server; port 0 picks a free one (server.address().port).
-export function serve(dir, port = 0, host = '127.0.0.1') {
-  const root = resolve(dir);
-  const server = createServer((req, res) => {
+// `limits` overrides LIMITS (the tests use short ones).
+export function serve(dir, port = 0, host = '127.0.0.1', limits = {}) {
+  const { idleMs, requestMs, responseMs } = { ...LIMITS, ...limits };
+  // Real paths on both sides: a symlink in the folder may not lead out of it.
+  const root = realpathSync(resolve(dir));
+  const inside = (p) => p === root || p.startsWith(root + sep);
+
+  const answer = async (req, res) => {
     let path;
     try {
       path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     } catch {
-      res.writeHead(400).end('bad request');
+      reply(res, [400, 'bad request']);
       return;
     }
     if (path.endsWith('/')) path += 'barong.html';
-    const file = resolve(join(root, path));
+    const asked = resolve(join(root, path));
     // Nothing outside the served folder, whatever the address says.
-    if (file !== root && !file.startsWith(root + sep)) {
-      res.writeHead(403).end('forbidden');
+    if (!inside(asked)) {
+      reply(res, [403, 'forbidden']);
+      return;
+    }
+    let file, fh;
+    try {
+      file = await realpath(asked);
+      if (!inside(file)) {
+        reply(res, [403, 'forbidden']);
+        return;
+      }
+      // Non-blocking: a FIFO in the folder must not hold a thread of the pool forever.
+      fh = await open(file, constants.O_RDONLY | constants.O_NONBLOCK);
+    } catch (err) {
+      const [status, text] = failure(err);
+      reply(res, [status, text], status === 503 ? { 'Retry-After': '1' } : {});
       return;
     }
     let st;
     try {
-      st = statSync(file);
-    } catch {
-      st = null;
+      st = await fh.stat();
+    } catch (err) {
+      await fh.close().catch(() => {});
+      reply(res, failure(err));
+      return;
     }
-    if (!st || !st.isFile() || (req.method !== 'GET' && req.method !== 'HEAD')) {
-      res.writeHead(st ? 405 : 404).end(st ? 'method not allowed' : 'not found');
+    if (!st.isFile() || (req.method !== 'GET' && req.method !== 'HEAD')) {
+      await fh.close().catch(() => {});
+      reply(res, st.isFile() ? [405, 'method not allowed'] : [404, 'not found']);
       return;
     }
     res.writeHead(200, {
@@ -49,12 +105,44 @@ export function serve(dir, port = 0, host = '127.0.0.1') {
       'Content-Length': st.size,
       'Cache-Control': 'no-cache',
     });
-    if (req.method === 'HEAD') res.end();
-    else createReadStream(file).pipe(res);
+    if (req.method === 'HEAD') {
+      await fh.close().catch(() => {});
+      res.end();
+      return;
+    }
+    // A crawling download keeps its socket busy but still ends here.
+    const deadline = setTimeout(() => res.destroy(), responseMs);
+    // pipeline closes the file on every ending: done, failed, or the client gone.
+    pipeline(fh.createReadStream(), res, (err) => {
+      clearTimeout(deadline);
+      if (err && !res.destroyed) res.destroy();
+    });
+  };
+
+  const server = createServer(
+    {
+      requestTimeout: requestMs,
+      headersTimeout: requestMs,
+      // The slow-request check runs this often (node's default is 30 s).
+      connectionsCheckingInterval: Math.max(50, Math.min(1000, requestMs / 4)),
+    },
+    (req, res) =>
+      answer(req, res).catch((err) => {
+        reply(res, failure(err));
+      }),
+  );
+  server.setTimeout(idleMs, (socket) => socket.destroy());
+  // A connection that breaks mid-request is that connection's problem only.
+  server.on('clientError', (err, socket) => {
+    if (socket.writable && !socket.destroyed) socket.end('HTTP/1.1 400 Bad Request\r\n\r\n');
+    else socket.destroy();
   });
   return new Promise((ok, fail) => {
     server.once('error', fail);
-    server.listen(port, host, () => ok(server));
+    server.listen(port, host, () => {
+      server.off('error', fail);
+      ok(server);
+    });
   });
 }
 
@@ -74,5 +162,7 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
     console.error(`serve: cannot listen on 127.0.0.1:${port} (${e.code || e.message})`);
     process.exit(1);
   });
+  // Out of descriptors, a new connection cannot even be accepted; the server goes on.
+  server.on('error', (e) => console.error(`serve: ${e.code || e.message}`));
   console.log(`serving ${resolve(dir)} on http://127.0.0.1:${server.address().port}/`);
 }
