@@ -31,9 +31,11 @@ using namespace kit;
 eng::SpriteRef Sprite(const char* name) { return art::GetSprite(name); }
 
 void BuildInGame(UIManager& ui, ObjectRef canvas) {
+  // Inside the screen's safe part; the top band alone runs on under a notch.
   ObjectRef inGame = eng::ui::MakePanel(canvas, "InGamePanel", Fill());
+  inGame->AddComponent<eng::SafeArea>();
   ui.InGamePanel = inGame;
-  eng::ui::MakeImage(inGame, "TopBand", Span({0, 1}, {1, 1}, {0, -420}, {0, 0}),
+  eng::ui::MakeImage(inGame, "TopBand", Span({0, 1}, {1, 1}, {0, -420}, {0, 400}),
                      Color(kRedDark.r, kRedDark.g, kRedDark.b, 0.55f));
 
   // Score, top left: the background starts 40 units in from the box's left edge.
@@ -263,6 +265,8 @@ void BuildInfo(UIManager& ui, ObjectRef canvas) {
 eng::ObjectRef BuildHud(eng::ObjectRef streamer) {
   ObjectRef canvas = eng::ui::MakeCanvas("Canvas", {1080, 1920}, 0.5f, 0);
   canvas->tag = "Canvas";
+  // Laid out from the width on screens taller than 9:16, so the top bar's boxes keep apart.
+  canvas->GetComponent<eng::Canvas>()->fitWidth = true;
   auto& ui = canvas->AddComponent<UIManager>();
   if (streamer) ui.tilesMove = streamer->GetComponent<game::Tiles_Move>();
   ui.infoImageData = {Sprite("shield_green"), Sprite("shield_blue")};
@@ -270,8 +274,10 @@ eng::ObjectRef BuildHud(eng::ObjectRef streamer) {
                  Sprite("gong_4"), Sprite("gong_5"), Sprite("gong_6")};
 
   BuildInGame(ui, canvas);
+  ObjectRef pauseCorner = eng::ui::MakePanel(canvas, "PauseCorner", Fill());
+  pauseCorner->AddComponent<eng::SafeArea>();
   ui.BtnPause = Button(
-                    canvas, "BtnPause", Box({1, 1}, {120, 120}, {-72, -70}), "II", ui,
+                    pauseCorner, "BtnPause", Box({1, 1}, {120, 120}, {-72, -70}), "II", ui,
                     [](UIManager& u) { u.Pause(); }, kCream, 60, kRedDark)
                     ->gameObject();
   BuildHome(ui, canvas);

@@ -86,6 +86,7 @@ int Run(int argc, char** argv) {
 
   engine->input.SetScreenSize(
       {static_cast<float>(device->width()), static_cast<float>(device->height())});
+  engine->input.SetSafeInsets({.top = static_cast<float>(opt.safeTop)});
   // Captures default to a fixed step so frame N is the same picture on any machine.
   const double fixedDt = opt.dt ? *opt.dt : (!opt.screenshot.empty() ? 1.0 / 60.0 : 0.0);
   app::InstallAdNetwork(opt, fixedDt > 0);

@@ -29,6 +29,12 @@ enum class Key : uint8_t {
 const char* KeyName(Key k);
 bool ParseKey(std::string_view name, Key& out);
 
+// How far the screen's edges are covered (a notch, rounded corners, a gesture bar), in
+// screen pixels like the pointer. The interface keeps what must be seen inside.
+struct SafeInsets {
+  float left = 0, right = 0, top = 0, bottom = 0;
+};
+
 class Input {
  public:
   // Events as the platform sees them; they take effect at the next BeginFrame.
@@ -57,6 +63,9 @@ class Input {
 
   Vec2 screenSize() const { return screen_; }
   void SetScreenSize(Vec2 s) { screen_ = s; }
+  // Set by the device's backend whenever it learns them; zero where nothing is covered.
+  SafeInsets safeInsets() const { return safe_; }
+  void SetSafeInsets(SafeInsets s) { safe_ = s; }
 
   void Clear();
 
@@ -76,6 +85,7 @@ class Input {
   bool focusLost_ = false;
   Vec2 pointerPos_{};
   Vec2 screen_{540, 960};
+  SafeInsets safe_;
 };
 
 }  // namespace eng

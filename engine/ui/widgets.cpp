@@ -35,7 +35,8 @@ float Canvas::ScaleFactor(Vec2 screen) const {
   float lw = std::log2(screen.x / referenceResolution.x);
   float lh = std::log2(screen.y / referenceResolution.y);
   float m = Clamp01(matchWidthOrHeight);
-  return std::exp2(lw + (lh - lw) * m);
+  float scale = std::exp2(lw + (lh - lw) * m);
+  return fitWidth ? std::min(scale, screen.x / referenceResolution.x) : scale;
 }
 
 void Canvas::Awake() { UiSystem::Get().Register(*this); }
@@ -62,11 +63,20 @@ bool HasRect(const Object* o) { return o && o->GetComponent<RectTransform>(); }
 
 // One step of the layout: the object's rectangle from its parent's, so a walk down the
 // tree does each object once.
+Rect KeepSafe(Rect r, Vec2 screen) {
+  SafeInsets in = Engine::Current().input.safeInsets();
+  float x0 = std::max(r.x, in.left), y0 = std::max(r.y, in.bottom);
+  float x1 = std::min(r.x + r.w, screen.x - in.right), y1 = std::min(r.y + r.h, screen.y - in.top);
+  // Insets wider than the screen leave an empty rectangle at the edge, not a negative one.
+  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
 Rect Layout(const Object& o, const Object* parent, Rect parentRect, float scale, Vec2 screen) {
   auto rt = o.GetComponent<RectTransform>();
-  if (!rt) return WholeScreen(screen);
-  if (o.GetComponent<Canvas>() && !HasRect(parent)) return WholeScreen(screen);
-  return Place(*rt, parentRect, scale);
+  Rect r = WholeScreen(screen);
+  if (rt && !(o.GetComponent<Canvas>() && !HasRect(parent))) r = Place(*rt, parentRect, scale);
+  if (auto safe = o.GetComponent<SafeArea>(); safe && safe->enabled()) r = KeepSafe(r, screen);
+  return r;
 }
 
 }  // namespace

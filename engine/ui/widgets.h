@@ -63,6 +63,9 @@ class Canvas : public Component {
  public:
   Vec2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0.5f;  // 0 width, 1 height, blended logarithmically
+  // The reference width never gets wider than the screen: on a screen taller than the
+  // reference the width decides, so what sits side by side at the top never overlaps.
+  bool fitWidth = false;
   int sortingOrder = 0;
   float ScaleFactor(Vec2 screen) const;
   void Awake() override;  // joins the pointer routing (and starts it if need be)
@@ -84,6 +87,12 @@ class RectTransform : public Component {
   Vec2 sizeDelta() const { return offsetMax - offsetMin; }  // size beyond the anchors' span
   // The rectangle in screen pixels (lower-left origin).
   Rect ScreenRect(Vec2 screen) const;
+};
+
+// Keeps its object's rectangle out of the screen's covered edges (Input::safeInsets):
+// what must be seen goes below it, what may run under a notch (a backdrop) beside it.
+class SafeArea : public Component {
+  ENG_COMPONENT(SafeArea)
 };
 
 // The screen rectangle an object covers: its RectTransform's, or the whole screen when

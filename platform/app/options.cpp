@@ -216,6 +216,8 @@ void DeclareOptions(Declarer& d, Options& o) {
 
   d.Flag(kWindow, "--fullscreen", o.fullscreen, "fill the screen");
   d.Text(kWindow, "--size", o.size, "WxH", "window size (default 540x960)");
+  d.Add(kWindow, "--safe-top", o.safeTop, "PX",
+        "testing aid: the top PX pixels covered, as by a phone's notch", Limits<double>{0, 10000});
   d.Text(kWindow, "--screenshot", o.screenshot, "FILE", "save frame --at-frame as a PNG and stop");
   d.Add(kWindow, "--at-frame", o.atFrame, "N", "the frame --screenshot saves",
         Limits<long long>{1, kMaxFrames});

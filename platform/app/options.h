@@ -57,6 +57,8 @@ struct Options {
   bool fullscreen = false, checkGl = false, mute = false, noUi = false, listScenes = false;
   bool showFps = false;
   Size size;
+  // Testing aid: the screen's top this many pixels covered, as under a phone's notch.
+  double safeTop = 0;
   std::string screenshot;
   long long atFrame = 0, benchFrames = 0;
 };

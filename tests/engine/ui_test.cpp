@@ -102,6 +102,35 @@ TEST(UiLayout, AnchorsAndOffsetsAtTwoScreenSizes) {
   EXPECT_FLOAT_EQ(items[2].scale, 0.5f);
 }
 
+// A fitted canvas never lays the reference width out wider than the screen; a safe area
+// keeps its rectangle out of the covered edges, and what hangs below it follows.
+TEST(UiLayout, FitWidthAndSafeArea) {
+  TestWorld w;
+  Canvas c;
+  c.fitWidth = true;
+  struct Scale {
+    Vec2 screen;
+    float want;
+  } scales[] = {
+      {{540, 960}, 0.5f},              // 9:16: as the blend
+      {{1080, 2340}, 1.f},             // 9:19.5: the width decides
+      {{1080, 960}, std::sqrt(0.5f)},  // wider: as the blend
+  };
+  for (const Scale& k : scales) EXPECT_NEAR(c.ScaleFactor(k.screen), k.want, 1e-5f) << k.screen.y;
+
+  ObjectRef canvas = ui::MakeCanvas("Canvas", {1080, 1920}, 0.5f);
+  ObjectRef safe = ui::MakePanel(canvas, "Safe", ui::Fill());
+  safe->AddComponent<SafeArea>();
+  Ref<Image> top = ui::MakeImage(safe, "Top", ui::Box({0.5f, 1}, {400, 100}, {0, -50}));
+  auto rect = [](ObjectRef o) { return o->GetComponent<RectTransform>()->ScreenRect({540, 960}); };
+  ExpectRect(rect(safe), {0, 0, 540, 960});  // nothing covered: the whole screen
+  w.engine().input.SetSafeInsets({.left = 10, .right = 20, .top = 60, .bottom = 30});
+  ExpectRect(rect(safe), {10, 30, 510, 870});
+  ExpectRect(rect(top->gameObject()), {165, 850, 200, 50});  // 60 px lower than before
+  w.engine().input.SetSafeInsets({.top = 2000});  // more than the screen: empty, not negative
+  ExpectRect(rect(safe), {0, 0, 540, 0});
+}
+
 TEST(UiLayout, SetSizeAroundUsesThePivot) {
   TestWorld w;
   RectTransform rt;

@@ -53,6 +53,33 @@ TEST_F(Hud, LabelsMirrorTheCounters) {
   EXPECT_EQ(ui().coin_txt->text, " 7") << "no refresh while paused";
 }
 
+// Portrait screens from 9:16 to 9:21, with and without a notch: the top bar's boxes keep
+// apart, and what the player reads, the pause button too, stays below the covered top.
+TEST_F(Hud, TopBarFitsTallScreensAndKeepsToTheSafeTop) {
+  StartPlaying();
+  ItemManager::CoinCollected = 12345678;  // the coin box at its widest
+  w.Step();
+  struct Case {
+    eng::Vec2 screen;
+    float safeTop;
+  } cases[] = {{{540, 960}, 0}, {{1080, 2340}, 0}, {{1080, 2340}, 130}, {{1080, 2520}, 90}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.screen.x << "x" << k.screen.y << " top " << k.safeTop);
+    input().SetSafeInsets({.top = k.safeTop});
+    auto rect = [&](const eng::ObjectRef& o) {
+      return o->GetComponent<eng::RectTransform>()->ScreenRect(k.screen);
+    };
+    eng::Rect score = rect(ui().ScoreBackground->gameObject());
+    eng::Rect coins = rect(ui().CoinBackground->gameObject());
+    eng::Rect pause = rect(ui().BtnPause);
+    EXPECT_LT(score.x + score.w, coins.x) << "score and coin boxes overlap";
+    EXPECT_LT(coins.x + coins.w, pause.x) << "the coin box runs under the pause button";
+    EXPECT_LE(pause.x + pause.w, k.screen.x);
+    for (const eng::Rect& r : {score, coins, pause, rect(ui().runDistance_txt->gameObject())})
+      EXPECT_LE(r.y + r.h, k.screen.y - k.safeTop + 1e-3f);
+  }
+}
+
 TEST_F(Hud, LivesIconsAndExtraLivesLabel) {
   const eng::Color lit{1, 1, 1, 1}, dark{0, 0, 0, 1};
   struct Case {
