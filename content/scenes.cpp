@@ -1,8 +1,8 @@
 #include "content/scenes.h"
 
 #include "content/gameplay_scene.h"
-#include "content/legacy/workshop.h"
 #include "content/menus/menu_scenes.h"
+#include "content/workshop/workshop.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 
@@ -17,7 +17,7 @@ void RegisterScenes(eng::Engine& e) {
   e.RegisterScene(2, StoryScene());
   e.RegisterScene(3, GameplayScene());
   e.RegisterScene(4, CreditsScene());
-  e.RegisterScene(legacy::kWorkshopScene, legacy::WorkshopScene());
+  e.RegisterScene(workshop::kWorkshopScene, workshop::WorkshopScene());
 }
 
 }  // namespace content

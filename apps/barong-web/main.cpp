@@ -11,12 +11,12 @@
 #include "apps/barong-sim/report.h"
 #include "autopilot/autoplay.h"
 #include "autopilot/testing_aids.h"
-#include "content/legacy/workshop.h"
 #include "content/scenes.h"
+#include "content/workshop/workshop.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/text.h"
-#include "game/legacy/show_fps.h"
+#include "game/workshop/show_fps.h"
 #include "platform/app/ad_network.h"
 #include "platform/app/frame_loop.h"
 #include "platform/app/options.h"
@@ -124,7 +124,7 @@ void Start(int savesOk) {
   app::InstallAdNetwork(a.opt, false);
   e.LoadSceneNow(scene);
   if (a.opt.showFps && !e.FindObjectOfType<game::showFPS>())
-    e.DontDestroyOnLoad(content::legacy::BuildFpsOverlay());
+    e.DontDestroyOnLoad(content::workshop::BuildFpsOverlay());
 
   a.loop = std::make_unique<app::FrameLoop>(e, a.device, std::vector<headless::InputCommand>{},
                                             1.0 / 60.0, "barong");

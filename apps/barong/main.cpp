@@ -19,11 +19,11 @@
 
 #include "autopilot/idle_demo.h"
 #include "autopilot/testing_aids.h"
-#include "content/legacy/workshop.h"
 #include "content/scenes.h"
+#include "content/workshop/workshop.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
-#include "game/legacy/show_fps.h"
+#include "game/workshop/show_fps.h"
 #include "platform/app/ad_network.h"
 #include "platform/app/frame_loop.h"
 #include "platform/app/percentile.h"
@@ -93,7 +93,7 @@ int Run(int argc, char** argv) {
   engine->LoadSceneNow(scene);
   // Kept over scene loads; a scene with a frame-rate label of its own needs no second.
   if (opt.showFps && !engine->FindObjectOfType<game::showFPS>())
-    engine->DontDestroyOnLoad(content::legacy::BuildFpsOverlay());
+    engine->DontDestroyOnLoad(content::workshop::BuildFpsOverlay());
 
   app::FrameLoop loop(*engine, *device, startup.TakeCommands(), startup.scriptDt(), "barong");
   app::TestingAids aids(opt.startDistance, opt.lives);

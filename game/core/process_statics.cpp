@@ -6,8 +6,6 @@
 #include "game/ads/rewarded_ad_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
-#include "game/legacy/ground_manager.h"
-#include "game/legacy/object_pooler.h"
 #include "game/player/camera_follow.h"
 #include "game/player/player_move.h"
 #include "game/track/coin.h"
@@ -16,6 +14,8 @@
 #include "game/ui/tutorial.h"
 #include "game/ui/tutorial_arena.h"
 #include "game/ui/ui_manager.h"
+#include "game/workshop/ground_manager.h"
+#include "game/workshop/object_pooler.h"
 
 namespace game {
 
@@ -25,7 +25,7 @@ void RestoreProcessStatics() {
   // core/
   GameManager::instance = {};
   ItemManager::RestoreProcessDefaults();
-  // legacy/
+  // workshop/
   GroundManager::get = {};
   GroundManager::moveVector = {0, 0, -1};
   GroundManager::lastChunk = {};

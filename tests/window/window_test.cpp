@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "content/legacy/workshop.h"
+#include "content/workshop/workshop.h"
 #include "tests/support/temp_dir.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -234,7 +234,7 @@ TEST_F(WindowTest, EverySceneDraws) {
   std::istringstream in(list.out);
   int scene, count = 0;
   while (in >> scene) {
-    if (scene == content::legacy::kWorkshopScene) continue;  // not one of the game's scenes
+    if (scene == content::workshop::kWorkshopScene) continue;  // not one of the game's scenes
     ++count;
     const fs::path png = dir_ / ("scene" + std::to_string(scene) + ".png");
     const Outcome r =

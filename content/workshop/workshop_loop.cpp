@@ -1,13 +1,13 @@
-#include "content/legacy/workshop_loop.h"
+#include "content/workshop/workshop_loop.h"
 
 #include <algorithm>
 #include <string>
 
 #include "game/core/game_manager.h"
-#include "game/legacy/object_pooler.h"
 #include "game/track/tiles_move.h"
+#include "game/workshop/object_pooler.h"
 
-namespace content::legacy {
+namespace content::workshop {
 
 namespace {
 constexpr float kBehindZ = -20.f;
@@ -79,4 +79,4 @@ void WorkshopLoop::DropCoins() {
   drops_.push_back({coin, now + dropFor});
 }
 
-}  // namespace content::legacy
+}  // namespace content::workshop

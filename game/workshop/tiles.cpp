@@ -1,13 +1,13 @@
-#include "game/legacy/tiles.h"
+#include "game/workshop/tiles.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
-#include "game/legacy/warn_once.h"
 #include "game/track/tiles_move.h"
 #include "game/track/track_path.h"
+#include "game/workshop/warn_once.h"
 
 namespace game {
 

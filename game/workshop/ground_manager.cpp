@@ -1,7 +1,7 @@
-#include "game/legacy/ground_manager.h"
+#include "game/workshop/ground_manager.h"
 
 #include "game/core/game_manager.h"
-#include "game/legacy/warn_once.h"
+#include "game/workshop/warn_once.h"
 
 namespace game {
 

@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-#include "game/legacy/dog.h"
-#include "game/legacy/object_pooler.h"
-#include "game/legacy/show_fps.h"
-#include "tests/game/legacy/legacy_fixture.h"
+#include "game/workshop/dog.h"
+#include "game/workshop/object_pooler.h"
+#include "game/workshop/show_fps.h"
+#include "tests/game/workshop/builder_fixture.h"
 
 namespace {
 
+using builder_test::BuilderWorld;
 using game::ObjectPooler;
-using legacy_test::LegacyWorld;
 using track_test::Children;
 
-struct PoolWorld : LegacyWorld {
+struct PoolWorld : BuilderWorld {
   PoolWorld() {
     eng::Engine::BuildScope scope(engine());  // set up before it wakes
     auto o = engine().NewObject("ObjectPooler");
@@ -90,7 +90,7 @@ TEST(ObjectPoolerTest, GetPooledObjectByTag) {
 }
 
 TEST(ObstacleManagerTest, ParksFourHiddenSparesEach) {
-  LegacyWorld w;
+  BuilderWorld w;
   auto o = w.engine().NewObject("ObstacleManager");
   auto& m = o->AddComponent<game::ObstacleManager>();
   auto a = w.ObstacleTemplate("A");
@@ -109,7 +109,7 @@ TEST(ObstacleManagerTest, ParksFourHiddenSparesEach) {
 
 // Along its own forward direction, per physics step, only in play.
 TEST(DogTest, RunsForwardInPlay) {
-  LegacyWorld w;
+  BuilderWorld w;
   auto dog = w.engine().NewObject("Dog");
   dog->SetPosition({2, 0, 30});
   dog->SetRotation(eng::Quat::Euler(0, 180, 0));  // towards the hero
@@ -125,7 +125,7 @@ TEST(DogTest, RunsForwardInPlay) {
 // Starting from 0 the first frame shows ten times the rate, then it settles; a paused
 // game still shows its real rate, and a frame that took no time a finite number.
 TEST(ShowFpsTest, SmoothsFromItsFirstFrame) {
-  LegacyWorld w;
+  BuilderWorld w;
   auto o = w.engine().NewObject("Fps");
   auto& label = o->AddComponent<eng::Text>();
   auto& fps = o->AddComponent<game::showFPS>();
@@ -140,7 +140,7 @@ TEST(ShowFpsTest, SmoothsFromItsFirstFrame) {
   EXPECT_NEAR(shown(), 30, 1);
   w.engine().time.timeScale = 1;
 
-  LegacyWorld still;
+  BuilderWorld still;
   auto s = still.engine().NewObject("Fps");
   auto& l2 = s->AddComponent<eng::Text>();
   s->AddComponent<game::showFPS>().fpsText = eng::Ref<eng::Text>(&l2);

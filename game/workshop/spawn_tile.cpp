@@ -1,8 +1,8 @@
-#include "game/legacy/spawn_tile.h"
+#include "game/workshop/spawn_tile.h"
 
 #include <cmath>
 
-#include "game/legacy/warn_once.h"
+#include "game/workshop/warn_once.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/legacy/show_fps.h"
+#include "game/workshop/show_fps.h"
 
 #include <cmath>
 #include <string>

@@ -1,5 +1,5 @@
 // The workshop's streets and figures, drawn with the game's own meshes.
-#include "content/legacy/workshop_templates.h"
+#include "content/workshop/workshop_templates.h"
 
 #include <string>
 
@@ -7,10 +7,10 @@
 #include "content/art/palette.h"
 #include "content/track/track_templates.h"
 #include "engine/render/render.h"
-#include "game/legacy/ground_manager.h"
-#include "game/legacy/tiles.h"
+#include "game/workshop/ground_manager.h"
+#include "game/workshop/tiles.h"
 
-namespace content::legacy {
+namespace content::workshop {
 
 namespace {
 
@@ -177,4 +177,4 @@ eng::ObjectRef BuildDog() {
   return dog;
 }
 
-}  // namespace content::legacy
+}  // namespace content::workshop

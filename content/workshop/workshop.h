@@ -3,7 +3,7 @@
 // sits outside the game's scene table and is reached only by asking for its index.
 #include "engine/core/engine.h"
 
-namespace content::legacy {
+namespace content::workshop {
 
 constexpr int kWorkshopScene = 5;
 
@@ -12,4 +12,4 @@ eng::SceneDef WorkshopScene();
 // A canvas above every other with the smoothed frame rate at its bottom centre.
 eng::ObjectRef BuildFpsOverlay();
 
-}  // namespace content::legacy
+}  // namespace content::workshop

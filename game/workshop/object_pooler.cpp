@@ -1,4 +1,4 @@
-#include "game/legacy/object_pooler.h"
+#include "game/workshop/object_pooler.h"
 
 namespace game {
 

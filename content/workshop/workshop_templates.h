@@ -6,7 +6,7 @@
 
 #include "engine/core/engine.h"
 
-namespace content::legacy {
+namespace content::workshop {
 
 constexpr float kGroundX = -9;  // GroundManager and its Ground chunks
 constexpr float kTilesX = -3;   // the Tiles street behind its FirstTiles lead-in
@@ -32,4 +32,4 @@ eng::ObjectRef BuildFloorTile();
 eng::ObjectRef BuildGridObstacle();
 eng::ObjectRef BuildDog();  // a scene object: a Kintamani dog, white with a curled tail
 
-}  // namespace content::legacy
+}  // namespace content::workshop

@@ -6,12 +6,12 @@
 #include <set>
 
 #include "game/core/item_manager.h"
-#include "tests/game/legacy/legacy_fixture.h"
+#include "tests/game/workshop/builder_fixture.h"
 
 namespace {
 
+using builder_test::BuilderWorld;
 using game::ItemManager;
-using legacy_test::LegacyWorld;
 using track_test::Children;
 
 int LaneOf(const eng::Object& o) { return static_cast<int>(std::lround(o.position().x / 1.5f)); }
@@ -26,7 +26,7 @@ struct SlotSurvey {
 };
 
 SlotSurvey Survey(int distance, int fills) {
-  LegacyWorld w;
+  BuilderWorld w;
   ItemManager::worldDistance = distance;
   auto tmpl = w.TileTemplate(
       20, {w.ObstacleTemplate("O0"), w.ObstacleTemplate("O1"), w.ObstacleTemplate("O2")},
@@ -73,7 +73,7 @@ TEST(TilesTest, AboveDistance40OneOrTwoInNeighbouringLanes) {
 // At exactly 40 the count comes from whatever the last slot left: 1 after a fill
 // below 40, so one obstacle a slot until a fill above 40 sets it back to 2.
 TEST(TilesTest, AtDistance40TheLastSlotsLimitHolds) {
-  LegacyWorld w;
+  BuilderWorld w;
   auto tmpl = w.TileTemplate(20, {w.ObstacleTemplate("O0")}, {0.5f});
   ItemManager::worldDistance = 41;
   auto tile = w.PlaceTile(tmpl);
@@ -90,7 +90,7 @@ TEST(TilesTest, AtDistance40TheLastSlotsLimitHolds) {
 }
 
 TEST(TilesTest, FillLogsLengthAndSlotCount) {
-  LegacyWorld w;
+  BuilderWorld w;
   ItemManager::worldDistance = 50;
   w.PlaceTile(
       w.TileTemplate(18.5f, {w.ObstacleTemplate("O0"), w.ObstacleTemplate("O1")}, {0.3f, 0.6f}));
@@ -104,7 +104,7 @@ TEST(TilesTest, FillLogsLengthAndSlotCount) {
 // One line of collectibles per filled slot, every 2 units, the last 4 units free; a
 // point with every lane blocked stays empty and the line keeps its lane.
 TEST(TilesTest, CollectibleLineWeavesAroundBlockedLanes) {
-  LegacyWorld w;
+  BuilderWorld w;
   w.Block(0, 6, 4.6f);  // every lane at z 6
   w.Block(0, 10, 1);    // middle and right at z 10
   w.Block(1.5f, 10, 1);
@@ -144,7 +144,7 @@ TEST(TilesTest, NoCollectiblesWithoutASlotOrRoom) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    LegacyWorld w;
+    BuilderWorld w;
     ItemManager::worldDistance = c.distance;
     std::vector<eng::ObjectRef> kinds;
     for (int i = 0; i < c.templates; ++i) kinds.push_back(w.ObstacleTemplate("Ghost"));
@@ -157,7 +157,7 @@ TEST(TilesTest, NoCollectiblesWithoutASlotOrRoom) {
 // Set-up slips: fewer slots than templates, a path that never ends, one absurdly
 // long. Filled as far as it fits, one warning each, and the frame comes back.
 TEST(TilesTest, ShortSlotListAndEndlessPathWarnOnce) {
-  LegacyWorld w;
+  BuilderWorld w;
   ItemManager::worldDistance = 50;
   auto tmpl = w.TileTemplate(
       18, {w.ObstacleTemplate("O0"), w.ObstacleTemplate("O1"), w.ObstacleTemplate("O2")}, {0.5f});
@@ -185,7 +185,7 @@ TEST(TilesTest, ShortSlotListAndEndlessPathWarnOnce) {
 // stack, and again only after something has brought it back ahead; enabling it again
 // also starts a fresh fill. The number of objects stays where it was.
 TEST(TilesTest, RefillOncePerPassBehindTheHero) {
-  LegacyWorld w;
+  BuilderWorld w;
   // One obstacle in one slot every fill, so every fill holds as many objects.
   ItemManager::worldDistance = 10;
   auto tile = w.PlaceTile(
@@ -224,7 +224,7 @@ TEST(TilesTest, RefillOncePerPassBehindTheHero) {
 // Both tile kinds ride the main streamer in play, tutorial or not; the lead-in goes
 // once it is behind the hero.
 TEST(TilesTest, TilesRideTheStreamerAndTheLeadInLeaves) {
-  LegacyWorld w;
+  BuilderWorld w;
   w.SetTutorial(2);
   w.BareStreamer();
   auto tile = w.PlaceTile(w.TileTemplate(18), {0, 0, 30});

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "game/core/layers.h"
-#include "game/legacy/tiles.h"
+#include "game/workshop/tiles.h"
 #include "tests/game/track/track_fixture.h"
 
-namespace legacy_test {
+namespace builder_test {
 
-class LegacyWorld : public track_test::TrackWorld {
+class BuilderWorld : public track_test::TrackWorld {
  public:
   // An obstacle template named name; with a volume on the obstacle layer when solid.
   eng::ObjectRef ObstacleTemplate(const std::string& name, bool solid = false) {
@@ -64,4 +64,4 @@ class LegacyWorld : public track_test::TrackWorld {
   }
 };
 
-}  // namespace legacy_test
+}  // namespace builder_test

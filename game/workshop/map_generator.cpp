@@ -1,8 +1,8 @@
-#include "game/legacy/map_generator.h"
+#include "game/workshop/map_generator.h"
 
 #include <cmath>
 
-#include "game/legacy/warn_once.h"
+#include "game/workshop/warn_once.h"
 
 namespace game {
 

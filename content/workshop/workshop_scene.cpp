@@ -2,22 +2,22 @@
 // once, each in its own column, with the frame rate in the corner.
 #include "content/art/library.h"
 #include "content/art/palette.h"
-#include "content/legacy/workshop.h"
-#include "content/legacy/workshop_loop.h"
-#include "content/legacy/workshop_templates.h"
+#include "content/workshop/workshop.h"
+#include "content/workshop/workshop_loop.h"
+#include "content/workshop/workshop_templates.h"
 #include "engine/render/render.h"
 #include "engine/ui/build.h"
 #include "game/core/game_manager.h"
-#include "game/legacy/dog.h"
-#include "game/legacy/ground_manager.h"
-#include "game/legacy/map_generator.h"
-#include "game/legacy/object_pooler.h"
-#include "game/legacy/show_fps.h"
-#include "game/legacy/spawn_tile.h"
-#include "game/legacy/tiles.h"
 #include "game/track/tiles_move.h"
+#include "game/workshop/dog.h"
+#include "game/workshop/ground_manager.h"
+#include "game/workshop/map_generator.h"
+#include "game/workshop/object_pooler.h"
+#include "game/workshop/show_fps.h"
+#include "game/workshop/spawn_tile.h"
+#include "game/workshop/tiles.h"
 
-namespace content::legacy {
+namespace content::workshop {
 
 namespace {
 
@@ -167,4 +167,4 @@ eng::SceneDef WorkshopScene() {
   return def;
 }
 
-}  // namespace content::legacy
+}  // namespace content::workshop

@@ -1,4 +1,4 @@
-#include "game/legacy/dog.h"
+#include "game/workshop/dog.h"
 
 #include "game/core/game_manager.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "content/legacy/workshop.h"
-#include "game/legacy/ground_manager.h"
-#include "game/legacy/map_generator.h"
-#include "game/legacy/spawn_tile.h"
+#include "content/workshop/workshop.h"
+#include "game/workshop/ground_manager.h"
+#include "game/workshop/map_generator.h"
+#include "game/workshop/spawn_tile.h"
 #include "tests/e2e/sim_support.h"
 #include "tests/support/world.h"
 
@@ -23,8 +23,8 @@ TEST(WorkshopTest, TenMinutesKeepTheObjectCountBounded) {
     SCOPED_TRACE(tutorialDone ? "tutorial done" : "new player");
     testing_support::TestWorld w;
     if (tutorialDone) w.engine().prefs.SetFloat("tutorial", 6);
-    w.engine().RegisterScene(content::legacy::kWorkshopScene, content::legacy::WorkshopScene());
-    w.engine().LoadSceneNow(content::legacy::kWorkshopScene);
+    w.engine().RegisterScene(content::workshop::kWorkshopScene, content::workshop::WorkshopScene());
+    w.engine().LoadSceneNow(content::workshop::kWorkshopScene);
     w.StepSeconds(60);
     const size_t atOne = w.engine().liveObjectCount();
     const size_t rebuildsAtOne = w.log().Count("destroy");

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "game/legacy/ground_manager.h"
-#include "game/legacy/tiles.h"
+#include "game/workshop/ground_manager.h"
+#include "game/workshop/tiles.h"
 
-namespace content::legacy {
+namespace content::workshop {
 
 class WorkshopLoop : public eng::Component {
   ENG_COMPONENT(WorkshopLoop)
@@ -35,4 +35,4 @@ class WorkshopLoop : public eng::Component {
   double nextDrop_ = 0;
 };
 
-}  // namespace content::legacy
+}  // namespace content::workshop

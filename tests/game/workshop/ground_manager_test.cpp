@@ -2,19 +2,19 @@
 
 #include <set>
 
-#include "game/legacy/ground_manager.h"
-#include "tests/game/legacy/legacy_fixture.h"
+#include "game/workshop/ground_manager.h"
+#include "tests/game/workshop/builder_fixture.h"
 
 namespace {
 
+using builder_test::BuilderWorld;
 using game::Ground;
 using game::GroundManager;
-using legacy_test::LegacyWorld;
 using track_test::Children;
 
 // A chunk whose obstacle parent sits where ObstacleTransform is asked to, with one
 // marker per z and an obstacle template (its own y 0.25) for each.
-eng::ObjectRef ChunkTemplate(LegacyWorld& w, const std::string& name,
+eng::ObjectRef ChunkTemplate(BuilderWorld& w, const std::string& name,
                              const std::vector<float>& markerZ, eng::Vec3 obstacleAt = {}) {
   auto chunk = w.engine().NewPrototype(name);
   auto parent = w.engine().NewPrototype("Obstacles", chunk);
@@ -32,7 +32,7 @@ eng::ObjectRef ChunkTemplate(LegacyWorld& w, const std::string& name,
   return chunk;
 }
 
-GroundManager& Manager(LegacyWorld& w, eng::ObjectRef lead, std::vector<eng::ObjectRef> chunks) {
+GroundManager& Manager(BuilderWorld& w, eng::ObjectRef lead, std::vector<eng::ObjectRef> chunks) {
   eng::Engine::BuildScope scope(w.engine());
   auto& gm = w.engine().NewObject("GroundManager")->AddComponent<GroundManager>();
   gm.firstSpawnChunks = lead;
@@ -40,7 +40,7 @@ GroundManager& Manager(LegacyWorld& w, eng::ObjectRef lead, std::vector<eng::Obj
   return gm;
 }
 
-std::vector<float> RootZ(LegacyWorld& w, const std::string& name) {
+std::vector<float> RootZ(BuilderWorld& w, const std::string& name) {
   std::vector<float> out;
   for (auto& r : w.engine().SceneRoots(false))
     if (r->name == name) out.push_back(r->position().z);
@@ -48,7 +48,7 @@ std::vector<float> RootZ(LegacyWorld& w, const std::string& name) {
 }
 
 TEST(GroundManagerTest, FiveLeadInChunksThenTheListAtChunkSpacing) {
-  LegacyWorld w;
+  BuilderWorld w;
   auto& gm =
       Manager(w, ChunkTemplate(w, "Lead", {}),
               {ChunkTemplate(w, "A", {}), ChunkTemplate(w, "B", {}), ChunkTemplate(w, "C", {})});
@@ -70,7 +70,7 @@ TEST(GroundManagerTest, FiveLeadInChunksThenTheListAtChunkSpacing) {
 // Per frame of play: a quarter point of score and the frame time of distance; past
 // 100 seconds the speed is 20 on every frame, whatever the stun calls set in between.
 TEST(GroundManagerTest, ScoreDistanceAndTheSpeedAfter100Seconds) {
-  LegacyWorld w;
+  BuilderWorld w;
   auto& gm = Manager(w, ChunkTemplate(w, "Lead", {}), {});
   w.Step(30);
   EXPECT_EQ(gm.score(), 0.f) << "nothing counts before play";
@@ -102,7 +102,7 @@ TEST(GroundManagerTest, ScoreDistanceAndTheSpeedAfter100Seconds) {
 // Obstacles once, before the chunk's first frame: in an outer lane of their parent, on
 // their marker wherever the chunk stands, at their template's own height.
 TEST(GroundManagerTest, GroundPlacesOnceInTheOuterLanes) {
-  LegacyWorld w;
+  BuilderWorld w;
   const std::vector<float> markers{2, 6, 11};
   // The obstacle parent stands aside and a little ahead within the chunk.
   auto tmpl = ChunkTemplate(w, "Chunk", markers, {-8, 0, 1});
@@ -123,7 +123,7 @@ TEST(GroundManagerTest, GroundPlacesOnceInTheOuterLanes) {
 }
 
 TEST(GroundManagerTest, GroundMovesInPlayAtTheManagersSpeedAndFillsWhatFits) {
-  LegacyWorld w;
+  BuilderWorld w;
   Manager(w, ChunkTemplate(w, "Lead", {}), {});
   auto tmpl = ChunkTemplate(w, "Chunk", {2, 6});
   tmpl->GetComponent<Ground>()->Obstacle.pop_back();  // two markers, one template

@@ -4,21 +4,21 @@
 #include <set>
 #include <sstream>
 
-#include "game/legacy/map_generator.h"
-#include "game/legacy/spawn_tile.h"
-#include "tests/game/legacy/legacy_fixture.h"
+#include "game/workshop/map_generator.h"
+#include "game/workshop/spawn_tile.h"
+#include "tests/game/workshop/builder_fixture.h"
 
 namespace {
 
+using builder_test::BuilderWorld;
 using game::MapGenerator;
 using game::SpawnTile;
-using legacy_test::LegacyWorld;
 using track_test::Children;
 
 struct Draw {
   int i, j;
 };
-std::vector<Draw> Draws(LegacyWorld& w) {
+std::vector<Draw> Draws(BuilderWorld& w) {
   std::vector<Draw> out;
   for (auto& l : w.log().lines()) {
     Draw d{};
@@ -30,7 +30,7 @@ std::vector<Draw> Draws(LegacyWorld& w) {
 }
 
 // A generator standing aside at x 9, watching a marker it can be told to move.
-struct GridWorld : LegacyWorld {
+struct GridWorld : BuilderWorld {
   explicit GridWorld(eng::Vec3 size = {3, 0, 5}) {
     auto tile = engine().NewPrototype("FloorTile");
     auto obstacle = engine().NewPrototype("Rock");
@@ -151,7 +151,7 @@ TEST(MapGeneratorTest, RebuildsOncePerPassWithoutTiles) {
   EXPECT_EQ(Draws(w).size(), 4u);
 }
 
-struct RowWorld : LegacyWorld {
+struct RowWorld : BuilderWorld {
   RowWorld() {
     player = engine().NewObject("Hero");
     player->tag = "Player";
