@@ -2,40 +2,146 @@
 // pulled from the game's own mixer through Web Audio, and the saves folder kept in
 // IndexedDB so progress outlives a reload.
 mergeInto(LibraryManager.library, {
-  // Mounts DIR on IndexedDB and reads it back; READY(ok) runs once that is done.
+  // Mounts DIR on IndexedDB and reads every record into it; READY(ok) runs once the
+  // last one has been read. A record that cannot be read costs only itself (and is
+  // left in the storage as it was); storage that cannot be read at all is never
+  // written (ok 0: the page plays without saving, and says so once on screen).
   barong_saves_mount__deps: ['$FS', '$IDBFS'],
   barong_saves_mount: function (dir, ready) {
     var path = UTF8ToString(dir);
-    var S = (Module.barongSaves = { busy: false, again: false, synced: 0, failed: 0 });
-    var done = function (ok) {
+    var S = (Module.barongSaves = {
+      busy: false, again: false, synced: 0, failed: 0, off: false, damaged: {}, path: path,
+    });
+    var finished = false;
+    var done = function (ok, why) {
+      if (finished) return;
+      finished = true;
+      if (!ok) {
+        S.off = true;
+        console.warn('saves: the browser storage cannot be read (' + why +
+          '); playing without saving');
+        if (Module.showSavesOff) Module.showSavesOff();
+      }
       {{{ makeDynCall('vi', 'ready') }}}(ok ? 1 : 0);
     };
     try {
       FS.mkdirTree(path);
       FS.mount(IDBFS, {}, path);
     } catch (e) {
-      console.warn('saves: no browser storage (' + e + '); progress is kept until the page closes');
-      done(false);
+      done(false, e);
       return;
     }
-    FS.syncfs(true, function (err) {
-      if (err) console.warn('saves: the browser storage cannot be read (' + err + ')');
-      done(!err);
-    });
+    // A record as the storage's own format keeps it: a folder, or a file's bytes.
+    var usable = function (e) {
+      return e && typeof e === 'object' && e.timestamp instanceof Date &&
+        isFinite(e.timestamp.getTime()) && typeof e.mode === 'number' &&
+        (FS.isDir(e.mode) || (FS.isFile(e.mode) && ArrayBuffer.isView(e.contents)));
+    };
+    var read = function (db) {
+      var records = {};
+      var tx;
+      try {
+        tx = db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
+      } catch (e) {
+        return done(false, e);
+      }
+      var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+      var keys = store.getAllKeys();
+      keys.onsuccess = function () {
+        // One request a record: a value that cannot be read fails its own request only.
+        keys.result.forEach(function (key) {
+          var get = store.get(key);
+          get.onsuccess = function () {
+            records[key] = get.result;
+          };
+          get.onerror = function (e) {
+            e.preventDefault();
+            records[key] = null;
+          };
+        });
+      };
+      tx.onabort = function () {
+        done(false, tx.error || 'the read was aborted');
+      };
+      tx.oncomplete = function () {
+        // Parents before their children, as the storage lists them.
+        Object.keys(records).sort().forEach(function (key) {
+          var e = records[key];
+          var inside = typeof key === 'string' && key.indexOf(path + '/') === 0;
+          var why = !inside ? 'outside the saves folder' : !usable(e) ? 'not a file' : null;
+          if (!why) {
+            try {
+              IDBFS.storeLocalEntry(key, e, function (err) {
+                if (err) why = err;
+              });
+            } catch (err) {
+              why = err;
+            }
+          }
+          if (why) {
+            S.damaged[key] = true;
+            console.warn('saves: the record ' + String(key).slice(0, 200) + ' cannot be read (' +
+              why + '); it is left as it is');
+          }
+        });
+        done(true);
+      };
+    };
+    var req;
+    try {
+      req = IDBFS.indexedDB().open(path, IDBFS.DB_VERSION);
+    } catch (e) {
+      return done(false, e);
+    }
+    req.onupgradeneeded = function () {
+      var db = req.result;
+      var store = db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)
+        ? req.transaction.objectStore(IDBFS.DB_STORE_NAME)
+        : db.createObjectStore(IDBFS.DB_STORE_NAME);
+      if (!store.indexNames.contains('timestamp'))
+        store.createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    req.onsuccess = function () {
+      if (finished) return req.result.close();
+      IDBFS.dbs[path] = req.result; // the copies back use this connection
+      read(req.result);
+    };
+    req.onerror = function (e) {
+      e.preventDefault();
+      done(false, req.error);
+    };
+    // Another page holds an older version open: start now rather than wait on it.
+    req.onblocked = function () {
+      done(false, 'another page holds it');
+    };
   },
 
   // Copies the saves folder to IndexedDB. Calls while one copy runs are folded into
-  // one more copy after it, so the last flush always reaches the storage.
-  barong_saves_sync__deps: ['$FS'],
+  // one more copy after it, so the last flush always reaches the storage. Records that
+  // could not be read are neither removed nor compared.
+  barong_saves_sync__deps: ['$FS', '$IDBFS'],
   barong_saves_sync: function () {
     var S = Module.barongSaves;
-    if (!S) return;
+    if (!S || S.off) return;
     if (S.busy) {
       S.again = true;
       return;
     }
     S.busy = true;
-    FS.syncfs(false, function done(err) {
+    var copy = function (cb) {
+      var mount = FS.lookupPath(S.path).node.mount;
+      IDBFS.getLocalSet(mount, function (err, local) {
+        if (err) return cb(err);
+        IDBFS.getRemoteSet(mount, function (err, remote) {
+          if (err) return cb(err);
+          Object.keys(S.damaged).forEach(function (key) {
+            if (!local.entries[key]) delete remote.entries[key];
+          });
+          IDBFS.reconcile(local, remote, cb);
+        });
+      });
+    };
+    var finish = function (err) {
       if (err) {
         S.failed++;
         console.warn('saves: cannot write to the browser storage (' + err + ')');
@@ -44,11 +150,19 @@ mergeInto(LibraryManager.library, {
       }
       if (S.again) {
         S.again = false;
-        FS.syncfs(false, done);
+        copyNow();
         return;
       }
       S.busy = false;
-    });
+    };
+    var copyNow = function () {
+      try {
+        copy(finish);
+      } catch (e) {
+        finish(e);
+      }
+    };
+    copyNow();
   },
 
   barong_saves_synced: function () {
