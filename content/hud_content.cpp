@@ -217,8 +217,7 @@ void BuildInfo(UIManager& ui, ObjectRef canvas) {
   eng::ui::MakeImage(info, "InfoShade", Fill(), kDim);
   ObjectRef card = Card(info, "InfoCard", Box({0.5f, 0.5f}, {920, 1320}), kCream);
 
-  ui.infoWargaPanel =
-      InfoPage(card, "infoWargaPanel", T::kWargaTitle, T::kWargaText, "button", kGreen);
+  ui.infoWargaPanel = InfoPage(card, "infoWargaPanel", T::kWargaTitle, T::kWargaText, "warga");
   ui.infoPowerupPanel =
       InfoPage(card, "infoPowerupPanel", T::kPowerUpTitle, T::kPowerUpText, "shield_blue");
   ui.infoBantuanPanel =

@@ -1,5 +1,8 @@
 // The object tree: re-parenting (keeping the world placement or the local one),
 // children in order, lookups by child name, the root and whole subtrees.
+#include <algorithm>
+#include <cstddef>
+
 #include "engine/core/engine.h"
 
 namespace eng {
@@ -23,6 +26,14 @@ void Object::SetParent(ObjectRef parentRef, bool worldPositionStays) {
     MarkMoved();
   }
   Engine::Current().ActiveChanged(*this);
+}
+
+void Object::SetSiblingIndex(size_t i) {
+  Object* p = LookupObject(parent_);
+  if (!p) return;
+  std::vector<Id>& c = p->children_;
+  std::erase(c, id_);
+  c.insert(c.begin() + static_cast<std::ptrdiff_t>(std::min(i, c.size())), id_);
 }
 
 ObjectRef Object::GetChild(size_t i) const {

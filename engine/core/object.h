@@ -86,6 +86,9 @@ class Object {
   // Hierarchy.
   ObjectRef parent() const { return ObjectRef(parent_); }
   void SetParent(ObjectRef parent, bool worldPositionStays = true);
+  // Moves it to place i among its parent's children (past the end: last). Children are
+  // drawn in order, so on the interface a lower place is further back.
+  void SetSiblingIndex(size_t i);
   size_t childCount() const { return children_.size(); }
   ObjectRef GetChild(size_t i) const;
   const std::vector<Id>& children() const { return children_; }

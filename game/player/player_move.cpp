@@ -299,6 +299,7 @@ void PlayerMove::OnTriggerEnter(eng::Ref<eng::Collider> other) {
     touched.SetActive(false);
     ItemManager::PowerUpCollected += 1;
     ItemManager::totalPowerUpCollected += 1;
+    ItemManager::CoinCollected += 1;  // the top counter, as the game-over panel counts
     if (!pickupEffect->isPlaying()) pickupEffect->Play();
     m_Audio->PlayOneShot(coinPickupSound);
   }

@@ -45,6 +45,8 @@ void TutorialArena::OnEnable() {
   auto& e = eng::Eng();
   newSwipeObj = e.Instantiate(swipeObj);
   newSwipeObj->SetParent(e.FindWithTag("Canvas"), false);
+  // Behind every panel and menu: the hint never covers a button.
+  newSwipeObj->SetSiblingIndex(0);
   swipeImage = newSwipeObj->GetComponent<eng::Image>();
   swipeAnimation = newSwipeObj->GetComponent<eng::Animation>();
 }

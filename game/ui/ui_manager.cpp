@@ -43,11 +43,16 @@ void UIManager::Start() {
 
 void UIManager::Update() {
   // The back key (Escape on a desktop) and the app leaving the foreground pause a run, as
-  // the pause button does.
+  // the pause button does; on a menu or panel that stands the run, back is its way out.
   const eng::Input& in = eng::Eng().input;
-  if (GameManager::instance->state() == GameState::Play &&
-      (in.focusLost() || in.GetKeyDown(eng::Key::Escape) || in.GetKeyDown(eng::Key::Back)))
+  const bool back = in.GetKeyDown(eng::Key::Escape) || in.GetKeyDown(eng::Key::Back);
+  const GameState before = GameManager::instance->state();
+  if (before == GameState::Play && (in.focusLost() || back))
     Pause();
+  else if (before == GameState::Pause && back)
+    Back();
+  // From the fatal hit on there is nothing to pause: the hero is dying.
+  const bool alive = ItemManager::PlayerHealth > 0;
   switch (GameManager::instance->state()) {
     case GameState::Start:
       Show(PanelHome, true);
@@ -57,13 +62,43 @@ void UIManager::Update() {
     case GameState::Play:
     case GameState::Impact:
       Show(PanelHome, false);
-      Show(BtnPause, true);
+      Show(BtnPause, alive);
       OnGamePlay(true);
+      break;
+    case GameState::Dead:
+      // The run ended in the middle of a physics step: the lives it ended with.
+      Show(BtnPause, false);
+      ShowLives();
       break;
     default:
       break;
   }
   LOG_DEBUG("gong index: ", PlayerData::Load(PlayerData::key_gong));
+}
+
+void UIManager::Back() {
+  if (SettingsPanel->activeSelf()) {
+    Show(SettingsPanel, false);  // back to the menu it was opened from
+  } else if (PausePanel->activeSelf()) {
+    Resume();
+  } else if (InfoPanel->activeSelf() && btnClosePanelInfo &&
+             btnClosePanelInfo->object().activeInHierarchy()) {
+    ClosePanelInfo();
+  }
+}
+
+void UIManager::ShowLives() {
+  if (ItemManager::PlayerHealth >= 4) {
+    extraPlayerHealth->object().SetActive(true);
+    extraPlayerHealth->text = "+" + std::to_string(ItemManager::PlayerHealth - 3);
+  } else {
+    extraPlayerHealth->object().SetActive(false);
+  }
+  // Three icons, lit for each life left.
+  for (size_t i = 0; i < 3 && i < lifeImage.size(); ++i) {
+    const bool lit = static_cast<int>(i) < ItemManager::PlayerHealth;
+    lifeImage[i]->color = lit ? eng::Color{1, 1, 1, 1} : eng::Color{0, 0, 0, 1};
+  }
 }
 
 float UIManager::CoinBackgroundWidth(int digits) {
@@ -85,12 +120,6 @@ void UIManager::OnGamePlay(bool isPlay) {
     celulukHealthBar->set_maxValue(5.f);
     celulukHealthBar->set_value(static_cast<float>(ItemManager::celulukHealth));
   }
-  if (ItemManager::PlayerHealth >= 4) {
-    extraPlayerHealth->object().SetActive(true);
-    extraPlayerHealth->text = "+" + std::to_string(ItemManager::PlayerHealth - 3);
-  } else {
-    extraPlayerHealth->object().SetActive(false);
-  }
   Show(InGamePanel, true);
   runDistance_txt->text = std::to_string(ItemManager::worldDistance) + "m";
   score_txt->text = std::to_string(static_cast<long long>(std::floor(streamer.m_Score))) + " ";
@@ -104,19 +133,14 @@ void UIManager::OnGamePlay(bool isPlay) {
   levelSlider->set_value(distance);
   angrySlider->set_maxValue(static_cast<float>(ItemManager::maxAngry));
   angrySlider->set_value(std::floor(ItemManager::angryBar));
-  if (PlayerData::TutorialComplete()) Show(BtnPause, true);
+  if (PlayerData::TutorialComplete() && ItemManager::PlayerHealth > 0) Show(BtnPause, true);
 
   eng::Ref<eng::RectTransform> scoreRect = ScoreBackground->GetComponent<eng::RectTransform>();
   scoreRect->offsetMin = {40.f, 0.f};
   const int digits = static_cast<int>(std::to_string(ItemManager::CoinCollected).size());
   eng::Ref<eng::RectTransform> coinRect = CoinBackground->GetComponent<eng::RectTransform>();
   coinRect->offsetMax = {CoinBackgroundWidth(digits), 0.f};
-
-  // Three icons, lit for each life left.
-  for (size_t i = 0; i < 3 && i < lifeImage.size(); ++i) {
-    const bool lit = static_cast<int>(i) < ItemManager::PlayerHealth;
-    lifeImage[i]->color = lit ? eng::Color{1, 1, 1, 1} : eng::Color{0, 0, 0, 1};
-  }
+  ShowLives();
 }
 
 void UIManager::Pause() {

@@ -113,6 +113,9 @@ class UIManager : public eng::Component {
  private:
   void ResetValue();
   void setPanelInfo(const std::string& key, bool isActive);
+  void ShowLives();
+  // The back key while the run stands: what it closes, if anything.
+  void Back();
   bool warnedNoCeluluk_ = false;
 };
 

@@ -56,6 +56,9 @@ TEST_F(PlayerHits, CoinsCountTwiceInOneFrameAndVanish) {
   Touch(b);
   EXPECT_EQ(ItemManager::PowerUpCollected, 2);
   EXPECT_EQ(ItemManager::totalPowerUpCollected, 2);
+  EXPECT_EQ(ItemManager::CoinCollected, 2) << "the top counter agrees with the game-over panel";
+  w.Step();
+  EXPECT_EQ(ui().coin_txt->text, " 2");
   EXPECT_FALSE(a->gameObject()->activeSelf());
   EXPECT_FALSE(b->gameObject()->activeSelf());
   EXPECT_TRUE(player().pickupEffect->isPlaying());
@@ -246,6 +249,31 @@ TEST_F(PlayerHits, DeathPlaysOnceThenTheGameOverPanelShowsTheTotals) {
   w.StepSeconds(2.f);
   EXPECT_GT(anim().GetCurrentAnimatorStateInfo(0).normalizedTime, 2.f)
       << "the die trigger was set once; the death never restarted";
+}
+
+// The last life lost on an obstacle: from that hit on no icon is lit and there is no pause
+// button to press over the dying hero, the stun's return to play included; the continue
+// brings both back.
+TEST_F(PlayerHits, TheFatalHitDarkensTheLastLifeAndTakesThePauseButton) {
+  const eng::Color lit{1, 1, 1, 1}, dark{0, 0, 0, 1};
+  StartPlaying();
+  ItemManager::PlayerHealth = 1;
+  w.Step();
+  ASSERT_EQ(ui().lifeImage[0]->color, lit);
+  ASSERT_TRUE(Active(ui().BtnPause));
+  eng::Ref<ProbeObstacle> probe;
+  Touch(ObstacleVolume(probe));
+  for (int frame = 0; frame < 90; ++frame) {  // 1.5 s: past the stun's end
+    w.Step();
+    ASSERT_FALSE(Active(ui().BtnPause)) << "frame " << frame;
+  }
+  ASSERT_EQ(gm().state(), GameState::Dead);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ui().lifeImage[i]->color, dark) << i;
+
+  gm().ResumeRewarded();
+  w.Step();
+  EXPECT_TRUE(Active(ui().BtnPause));
+  EXPECT_EQ(ui().lifeImage[0]->color, lit);
 }
 
 TEST_F(PlayerHits, RewardedContinueRevivesUnderAFiveSecondShield) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/track/track_templates.h"
 #include "game/ui/tutorial.h"
 #include "tests/game/player/run_fixture.h"
@@ -94,6 +96,18 @@ TEST_F(Arena, TheHintShowsEachGestureThenHides) {
     EXPECT_EQ(a().swipeImage->sprite, a().swipeSprites);
   }
   EXPECT_EQ(Hint()->parent()->tag, "Canvas") << "on the interface, not on the street";
+  // Drawn first, so the pause menu and every panel cover it, never the other way.
+  input().SetScreenSize({540, 960});
+  ui().Pause();
+  std::vector<std::string> order;
+  for (const auto& item : eng::UiSystem::Get().DrawList({540, 960}))
+    order.push_back(item.object->name);
+  auto at = [&](const std::string& name) {
+    return std::find(order.begin(), order.end(), name) - order.begin();
+  };
+  EXPECT_LT(at(Hint()->name), at("PausePanel"));
+  EXPECT_LT(at(Hint()->name), at("BtnHome"));
+  ui().Resume();
   FrameFrom(-80, Pos::Right, Dir::Down);
   ASSERT_EQ(a().tutorialIndex, 4);
   FrameFrom(-90);

@@ -175,6 +175,34 @@ TEST_F(Hud, InfoPanelsByKey) {
   }
 }
 
+// Each card shows a picture of what it explains: drawn, not a flat tinted square.
+TEST_F(Hud, InfoCardsHaveTheirPictures) {
+  struct Case {
+    eng::ObjectRef UIManager::*page;
+    const char* sprite;
+  } cases[] = {{&UIManager::infoWargaPanel, "warga"},
+               {&UIManager::infoPowerupPanel, "shield_blue"},
+               {&UIManager::infoBantuanPanel, "life"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sprite);
+    eng::ObjectRef picture = (ui().*c.page)->Find("Picture");
+    ASSERT_TRUE(picture);
+    auto img = picture->GetComponent<eng::Image>();
+    ASSERT_TRUE(img->sprite);
+    EXPECT_EQ(img->sprite->name, c.sprite);
+    EXPECT_EQ(img->color, eng::Color(1, 1, 1, 1)) << "shown in its own colours";
+    img->sprite->Wait();
+    const std::vector<uint8_t>& px = img->sprite->rgba;
+    size_t clear = 0, differ = 0;
+    for (size_t i = 0; i + 3 < px.size(); i += 4) {
+      clear += px[i + 3] == 0;
+      differ += px[i] != px[0] || px[i + 1] != px[1] || px[i + 2] != px[2];
+    }
+    EXPECT_GT(clear, px.size() / 4 / 10) << "a figure, not a filled square";
+    EXPECT_GT(differ, px.size() / 4 / 10) << "more than one colour";
+  }
+}
+
 TEST_F(Hud, SecondKeyBeforeClosingLeavesTheFirstSubPanelOpen) {
   StartPlaying(1);
   ui().OpenPanelInfo("warga");
@@ -213,6 +241,52 @@ TEST_F(Hud, PauseResumeAndGameOverButtons) {
   EXPECT_FALSE(Active(ui().Panel));
   EXPECT_FALSE(Active(ui().PanelGameOver));
   EXPECT_FALSE(Active(ui().BtnPause));
+}
+
+// Back (Escape, Android's back) on what stands the run: the pause menu resumes, settings
+// opened from it go back to it, an information panel with its close button shown closes;
+// a panel without one (the boss talking, the win) keeps it.
+TEST_F(Hud, BackLeavesThePauseMenuAndClosablePanels) {
+  struct Case {
+    const char* what;
+    void (*open)(UIManager&);
+    GameState want;
+    eng::ObjectRef UIManager::*stillOpen;  // null: everything closed
+  } cases[] = {
+      {"pause menu", [](UIManager& u) { u.Pause(); }, GameState::Play, nullptr},
+      {"settings over the pause menu",
+       [](UIManager& u) {
+         u.Pause();
+         u.Settings();
+       },
+       GameState::Pause, &UIManager::PausePanel},
+      {"villager card", [](UIManager& u) { u.OpenPanelInfo("warga"); }, GameState::Play, nullptr},
+      {"card without its close button",
+       [](UIManager& u) {
+         u.OpenPanelInfo("bantuan");
+         u.btnClosePanelInfo->object().SetActive(false);
+       },
+       GameState::Pause, &UIManager::InfoPanel},
+      {"win panel", [](UIManager& u) { u.WinStage(); }, GameState::Pause, &UIManager::winPanel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartPlaying(1);
+    c.open(ui());
+    w.Step();
+    PressKey(c.what[0] == 'v' ? eng::Key::Back : eng::Key::Escape);
+    EXPECT_EQ(gm().state(), c.want);
+    EXPECT_FALSE(Active(ui().SettingsPanel));
+    for (auto m : {&UIManager::PausePanel, &UIManager::InfoPanel, &UIManager::winPanel})
+      EXPECT_EQ(Active(ui().*m), m == c.stillOpen) << (ui().*m)->name;
+    EXPECT_EQ(w.engine().time.timeScale, c.want == GameState::Play ? 1.f : 0.f);
+    // Whatever was left open, a clean slate for the next case.
+    ui().btnClosePanelInfo->object().SetActive(true);
+    ui().ClosePanelInfo();
+    ui().Resume();
+    ui().winPanel->SetActive(false);
+    w.Step();
+  }
 }
 
 TEST_F(Hud, HomeResetsTheRunCountersButNotTheCarryOvers) {
