@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# The window's frame time, measured the same way every time: two cores, a fixed played
-# script at a fixed step, five runs; prints the median of the runs' medians and of their
-# 95th percentiles, with what the last run drew, and the start-up (main to the splash
-# screen's first frame, and exec to exit of that one-frame run). Starts its own Xvfb
-# without a display.
-# Usage: scripts/bench-window.sh [--size WxH] [--runs N] [--frames N] [--cores LIST]
+# The window's frame time, measured the same way every time and stated against a floor
+# measured beside it: the floor program (bench/window_floor) opens the game's own window
+# and GL ES 3 context and only clears and swaps. At each size the game (a fixed played
+# script at a fixed step, a fixed seed) and the floor run in turn, N times each, on the
+# same cores; it prints per size the median of the runs' medians and of their 95th
+# percentiles, the floor's, and the ratios, with what the game's last run drew, then a
+# table of them all. Also the start-up (main to the splash screen's first frame, and
+# exec to exit of that one-frame run). Starts its own Xvfb without a display.
+# Usage: scripts/bench-window.sh [--size WxH]... [--runs N] [--frames N] [--cores LIST]
+#   (default sizes 540x960, 1080x1920 and 1080x2340; cores 12,13, the ones kept for
+#   benchmarks; BARONG=path and FLOOR=path pick other binaries)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-size=540x960 runs=5 frames=900 cores=0,1
+sizes=() runs=5 frames=900 cores=12,13
 while [ $# -gt 0 ]; do
   case "$1" in
-  --size) size=$2; shift 2 ;;
+  --size) sizes+=("$2"); shift 2 ;;
   --runs) runs=$2; shift 2 ;;
   --frames) frames=$2; shift 2 ;;
   --cores) cores=$2; shift 2 ;;
@@ -18,11 +23,17 @@ while [ $# -gt 0 ]; do
      exit 2 ;;
   esac
 done
+[ ${#sizes[@]} -gt 0 ] || sizes=(540x960 1080x1920 1080x2340)
 for v in "$runs" "$frames"; do
   [[ "$v" =~ ^[1-9][0-9]*$ ]] || { echo "bench-window: '$v' is not a positive whole number" >&2; exit 2; }
 done
+for s in "${sizes[@]}"; do
+  [[ "$s" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || { echo "bench-window: '$s' is not WxH" >&2; exit 2; }
+done
 game=${BARONG:-build/default/barong}
+floor=${FLOOR:-build/default/bench/barong-floor}
 [ -x "$game" ] || { echo "bench-window: no game at $game (build first: bash scripts/build.sh default)" >&2; exit 2; }
+[ -x "$floor" ] || { echo "bench-window: no floor program at $floor (build first: bash scripts/build.sh default)" >&2; exit 2; }
 # Counts the driver's heap allocations too; without it the figure is -1.
 counter=$(dirname "$game")/bench/libbarong_malloc_count.so
 preload=
@@ -34,8 +45,12 @@ trap cleanup EXIT
 
 if [ -z "${DISPLAY:-}" ]; then
   # Big enough for the tallest size measured.
+  maxw=1 maxh=1
+  for s in "${sizes[@]}"; do
+    maxw=$((${s%x*} > maxw ? ${s%x*} : maxw)) maxh=$((${s#*x} > maxh ? ${s#*x} : maxh))
+  done
   exec 3>"$tmp/display"
-  Xvfb -displayfd 3 -screen 0 1200x2000x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$((maxw + 64))x$((maxh + 64))x24" -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
   [ -s "$tmp/display" ] || { echo "bench-window: Xvfb would not start" >&2; exit 3; }
@@ -52,32 +67,56 @@ fi
   done
 } >"$tmp/play.txt"
 
-echo "load: $(uptime | sed 's/.*load average: //')" >&2
-for r in $(seq "$runs"); do
-  LD_PRELOAD=$preload taskset -c "$cores" "$game" --scene 3 --pref tutorial=6 --pref story=1i --lives 99 --mute \
-    --prefs-dir "$tmp/prefs$r" --size "$size" --dt 0.016666667 --bench-frames "$frames" \
-    --input "$tmp/play.txt" --log-level error | tail -n 1 >"$tmp/run$r.json"
-  echo "run $r: $(cat "$tmp/run$r.json")" >&2
-  # Start-up as a player meets it: the splash screen's first frame, then straight out.
-  t0=$(date +%s%N)
-  LD_PRELOAD=$preload taskset -c "$cores" "$game" --mute --prefs-dir "$tmp/start$r" \
-    --size "$size" --bench-frames 1 --log-level error | tail -n 1 >"$tmp/start$r.json"
-  t1=$(date +%s%N)
-  echo $(((t1 - t0) / 1000)) >"$tmp/start$r.us"
-done
-
 field() { sed -n "s/.*\"$1\": \([^,}]*\).*/\1/p" "$2" | tr -d '"'; }
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-med=$(for r in $(seq "$runs"); do field medianMs "$tmp/run$r.json"; done | median)
-p95=$(for r in $(seq "$runs"); do field p95Ms "$tmp/run$r.json"; done | median)
-first=$(for r in $(seq "$runs"); do field firstFrameMs "$tmp/start$r.json"; done | median)
-whole=$(for r in $(seq "$runs"); do cat "$tmp/start$r.us"; done | median)
-last="$tmp/run$runs.json"
-printf '{"size": "%s", "runs": %d, "frames": %d, "medianMs": %s, "p95Ms": %s' \
-  "$size" "$runs" "$frames" "$med" "$p95"
-printf ', "firstFrameMs": %s, "startToExitMs": %s' "${first:-null}" "$(awk -v u="$whole" 'BEGIN {printf "%.1f", u / 1000}')"
-for f in tickMedianMs swapMedianMs drawCalls triangles instances particles driverAllocsPerFrame; do
-  printf ', "%s": %s' "$f" "$(field "$f" "$last")"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "null"}'; }
+
+play() {  # size, run
+  LD_PRELOAD=$preload taskset -c "$cores" "$game" --scene 3 --pref tutorial=6 --pref story=1i \
+    --lives 99 --mute --seed 1 --prefs-dir "$tmp/prefs$1-$2" --size "$1" --dt 0.016666667 \
+    --bench-frames "$frames" --input "$tmp/play.txt" --log-level error | tail -n 1 >"$tmp/game$1-$2.json"
+  echo "$1 game $2: $(cat "$tmp/game$1-$2.json")" >&2
+}
+clear_only() {  # size, run
+  taskset -c "$cores" "$floor" --size "$1" --frames "$frames" | tail -n 1 >"$tmp/floor$1-$2.json"
+  echo "$1 floor $2: $(cat "$tmp/floor$1-$2.json")" >&2
+}
+
+load_before=$(uptime | sed 's/.*load average: //')
+echo "load: $load_before (cores $cores)" >&2
+table=()
+for size in "${sizes[@]}"; do
+  for r in $(seq "$runs"); do
+    # Turn about, so a drift in the machine's load falls on both alike.
+    if [ $((r % 2)) -eq 1 ]; then play "$size" "$r"; clear_only "$size" "$r"
+    else clear_only "$size" "$r"; play "$size" "$r"; fi
+    # Start-up as a player meets it: the splash screen's first frame, then straight out.
+    t0=$(date +%s%N)
+    LD_PRELOAD=$preload taskset -c "$cores" "$game" --mute --prefs-dir "$tmp/start$size-$r" \
+      --size "$size" --bench-frames 1 --log-level error | tail -n 1 >"$tmp/start$size-$r.json"
+    t1=$(date +%s%N)
+    echo $(((t1 - t0) / 1000)) >"$tmp/start$size-$r.us"
+  done
+  all() { for r in $(seq "$runs"); do field "$1" "$tmp/$2$size-$r.json"; done | median; }
+  med=$(all medianMs game) p95=$(all p95Ms game) fmed=$(all medianMs floor) fp95=$(all p95Ms floor)
+  first=$(all firstFrameMs start)
+  whole=$(for r in $(seq "$runs"); do cat "$tmp/start$size-$r.us"; done | median)
+  last="$tmp/game$size-$runs.json"
+  printf '{"size": "%s", "runs": %d, "frames": %d, "medianMs": %s, "p95Ms": %s' \
+    "$size" "$runs" "$frames" "$med" "$p95"
+  printf ', "floorMedianMs": %s, "floorP95Ms": %s, "medianOverFloor": %s, "p95OverMedian": %s' \
+    "$fmed" "$fp95" "$(ratio "$med" "$fmed")" "$(ratio "$p95" "$med")"
+  printf ', "firstFrameMs": %s, "startToExitMs": %s' "${first:-null}" "$(awk -v u="$whole" 'BEGIN {printf "%.1f", u / 1000}')"
+  for f in tickMedianMs swapMedianMs drawCalls triangles instances particles driverAllocsPerFrame; do
+    printf ', "%s": %s' "$f" "$(field "$f" "$last")"
+  done
+  printf ', "context": "%s"' "$(sed -n 's/.*"context": "\([^"]*\)".*/\1/p' "$last")"
+  printf ', "load": "%s"}\n' "$(uptime | sed 's/.*load average: //')"
+  table+=("$(printf '%-10s %8s %8s %8s %8s %9s %9s' "$size" "$med" "$p95" "$fmed" "$fp95" \
+    "$(ratio "$med" "$fmed")" "$(ratio "$p95" "$med")")")
 done
-printf ', "context": "%s"' "$(sed -n 's/.*"context": "\([^"]*\)".*/\1/p' "$last")"
-printf ', "load": "%s"}\n' "$(uptime | sed 's/.*load average: //')"
+{
+  echo "load before: $load_before; after: $(uptime | sed 's/.*load average: //') (cores $cores)"
+  printf '%-10s %8s %8s %8s %8s %9s %9s\n' size "median" "p95" "floor" "floor95" "x floor" "p95/med"
+  printf '%s\n' "${table[@]}"
+} >&2
