@@ -57,13 +57,8 @@ int LaneOf(float x) { return x < -0.75f ? -1 : x > 0.75f ? 1 : 0; }
 
 // The hero's body as the game moves it: its own constants, capsule and slide length.
 la::Body Autoplay::BodyOf(const game::PlayerMove& hero, float dt) {
-  using P = game::PlayerMove::Position;
   la::Body b;
-  b.laneX = {game::LaneX(P::Left), game::LaneX(P::Middle), game::LaneX(P::Right)};
-  b.glide = game::PlayerMove::kLaneGlide;
-  b.gravity = hero.gravity;
-  b.jump = hero.jumpValue;
-  b.drop = game::PlayerMove::kQuickGround;
+  static_cast<game::motion::Params&>(b) = hero.motionParams();
   const eng::Object& o = hero.object();
   const eng::Vec3 s = o.lossyScale();
   const auto& cc = *hero.characterController;
@@ -82,15 +77,12 @@ la::Body Autoplay::BodyOf(const game::PlayerMove& hero, float dt) {
 }
 
 la::Hero Autoplay::HeroOf(const game::PlayerMove& hero, const la::Body& body) {
-  using P = game::PlayerMove::Position;
   const eng::Object& o = hero.object();
   la::Hero h;
   h.x = o.position().x;
   h.y = o.position().y;
   h.vy = hero.verticalVelocity().y;
-  h.lane = static_cast<int8_t>(hero.positionStand == P::Left    ? -1
-                               : hero.positionStand == P::Right ? 1
-                                                                : 0);
+  h.lane = game::LaneIndex(hero.positionStand);
   h.grounded = hero.characterController && hero.characterController->isGrounded();
   if (auto anim = o.GetComponent<eng::Animator>()) {
     const eng::AnimatorStateInfo st = anim->GetCurrentAnimatorStateInfo(0);

@@ -30,8 +30,6 @@ constexpr size_t kTable = size_t{1} << kTableBits;
 // A route kept from the last decision stays while the new best beats it by less.
 constexpr float kKeepWithin = 0.5f;
 
-float Clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
-
 // Routes compete with those in the same lane and posture, and a hero settled in his
 // lane apart from one still gliding: a route that stayed put must not lose its place
 // to routes that took coins on the way to somewhere else.
@@ -61,26 +59,13 @@ uint32_t Key(const Hero& h) {
 void Planner::Advance(const Body& body, Hero& h, Act act, float dt) { Move(body, h, act, dt); }
 
 inline void Planner::Move(const Body& body, Hero& h, Act act, float dt) {
-  // Input first: the lane he glides to changes now, the glide follows from next frame.
-  const int start = h.lane;
-  if (act == Act::Left && h.lane > -1) --h.lane;
-  if (act == Act::Right && h.lane < 1) ++h.lane;
-  h.x += (body.laneX[static_cast<size_t>(start + 1)] - h.x) * Clamp01(body.glide * dt);
+  const bool wasGrounded = h.grounded;
+  game::motion::Step(body, h, act, dt);
   if (act == Act::Down) h.slideAsked = true;
-  if (h.grounded) {
-    h.vy = 0;
-    if (act == Act::Up) {  // a jump ends a slide
-      h.vy = body.jump;
-      h.slideLeft = 0;
-      h.slideAsked = false;
-    }
-  } else if (act == Act::Down) {
-    h.vy -= body.drop * body.jump;
+  if (wasGrounded && act == Act::Up) {  // a jump ends a slide
+    h.slideLeft = 0;
+    h.slideAsked = false;
   }
-  h.vy -= body.gravity * dt;
-  h.y += h.vy * dt;
-  h.grounded = h.y <= 0;
-  if (h.grounded) h.y = 0;
   // Then the animation: the crouch runs its length once he is on the ground.
   if (h.slideLeft > 0) {
     ++h.slideAge;

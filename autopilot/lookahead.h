@@ -1,22 +1,20 @@
 #pragma once
-// The autopilot's look-ahead: the hero's own motion, frame by frame (the lane glide,
-// the jump's arc, the slide's crouch, the capsule he collides with), played against the
-// boxes coming down the track, to find the route of lane changes, jumps and slides
-// over the next few seconds that stays clear of them and collects the most.
-#include <array>
+// The autopilot's look-ahead: the hero's own motion, frame by frame (the game's motion
+// unit for the lane glide and the jump's arc; the slide's crouch as his animator runs
+// it, the capsule he collides with), played against the boxes coming down the track,
+// to find the route of lane changes, jumps and slides over the next few seconds that
+// stays clear of them and collects the most.
 #include <cstdint>
 #include <vector>
 
+#include "game/player/hero_motion.h"
+
 namespace headless::lookahead {
 
-enum class Act : uint8_t { None, Left, Right, Up, Down };
+using Act = game::motion::Press;
 
 // How the hero moves, filled in from the game's own hero.
-struct Body {
-  std::array<float, 3> laneX{-1.5f, 0.f, 1.5f};
-  float glide = 6;  // share of the way to the lane per second
-  float gravity = 26.7f, jump = 8.f;
-  float drop = 3;  // a slide asked in the air pulls him down at this many jump speeds
+struct Body : game::motion::Params {
   int slideFrames = 48;
   // Frames the crouched capsule outlasts the slide: the request ends on the physics
   // step after the slide ran out, the animation leaves it a frame after that.
@@ -29,10 +27,7 @@ struct Body {
 };
 
 // The hero as the last frame left him.
-struct Hero {
-  float x = 0, y = 0, vy = 0;
-  int8_t lane = 0;  // -1, 0, 1: the lane he glides to
-  bool grounded = true;
+struct Hero : game::motion::State {
   bool slideAsked = false;  // asked in the air: he slides once he lands
   int16_t slideLeft = 0;    // frames the crouch still lasts
   int16_t slideAge = 0;     // frames since it began

@@ -54,16 +54,50 @@ const char* DirectionName(PlayerMove::DirectionInput d) {
   return "?";
 }
 
-float LaneX(PlayerMove::Position p) {
+int8_t LaneIndex(PlayerMove::Position p) {
   switch (p) {
     case PlayerMove::Position::Left:
-      return -1.5f;
+      return -1;
     case PlayerMove::Position::Right:
-      return 1.5f;
+      return 1;
     case PlayerMove::Position::Middle:
       break;
   }
-  return 0.f;
+  return 0;
+}
+
+PlayerMove::Position PositionOfLane(int lane) {
+  return lane < 0   ? PlayerMove::Position::Left
+         : lane > 0 ? PlayerMove::Position::Right
+                    : PlayerMove::Position::Middle;
+}
+
+float LaneX(PlayerMove::Position p) { return motion::LaneCentre(motion::Params{}, LaneIndex(p)); }
+
+namespace {
+motion::Press PressOf(PlayerMove::DirectionInput d) {
+  using D = PlayerMove::DirectionInput;
+  switch (d) {
+    case D::Left:
+      return motion::Press::Left;
+    case D::Right:
+      return motion::Press::Right;
+    case D::Up:
+      return motion::Press::Up;
+    case D::Down:
+      return motion::Press::Down;
+    case D::Null:
+      break;
+  }
+  return motion::Press::None;
+}
+}  // namespace
+
+motion::Params PlayerMove::motionParams() const {
+  motion::Params p;
+  p.gravity = gravity;
+  p.jump = jumpValue;
+  return p;
 }
 
 float PlayerMove::CalculateAngle::GetAngle(eng::Vec3 form, eng::Vec3 to) {
@@ -217,27 +251,13 @@ void PlayerMove::DirectionAngleInput() {
 }
 
 void PlayerMove::CheckLane() {
-  const Position start = positionStand;
-  switch (start) {
-    case Position::Right:
-      if (directInput == DirectionInput::Left) positionStand = Position::Middle;
-      break;
-    case Position::Left:
-      if (directInput == DirectionInput::Right) positionStand = Position::Middle;
-      break;
-    case Position::Middle:
-      if (directInput == DirectionInput::Left)
-        positionStand = Position::Left;
-      else if (directInput == DirectionInput::Right)
-        positionStand = Position::Right;
-      break;
-  }
+  const int8_t start = LaneIndex(positionStand);
+  positionStand = PositionOfLane(motion::LaneAfter(start, PressOf(directInput)));
   checkSideCollision = false;
 
-  // Glide towards the lane held at the start, so a change shows from the next frame.
   eng::Object& self = object();
   eng::Vec3 p = self.position();
-  p.x = p.x + (LaneX(start) - p.x) * eng::Clamp01(kLaneGlide * FrameTime());
+  p.x = motion::Glide(motionParams(), p.x, start, FrameTime());
   self.SetPosition(p);
 
   if (directInput == DirectionInput::Down) anim->SetBool("slide", true);
@@ -245,26 +265,19 @@ void PlayerMove::CheckLane() {
 
 void PlayerMove::MoveForward() {
   eng::CharacterController& cc = *characterController;
-  if (cc.isGrounded()) {
+  const bool grounded = cc.isGrounded();
+  if (grounded) {
     anim->SetBool("jump", false);
-    moveDir = eng::Vec3::Zero();
-    if (directInput == DirectionInput::Up) Jump();
+    if (directInput == DirectionInput::Up) anim->SetBool("jump", true);
   } else if (directInput == DirectionInput::Down) {
-    QuickGround();
+    anim->SetBool("jump", false);
   }
-  moveDir.y -= gravity * FrameTime();
+  moveDir = {
+      0.f,
+      motion::VerticalSpeed(motionParams(), moveDir.y, grounded, PressOf(directInput), FrameTime()),
+      0.f};
   CheckSideCollision();
   cc.Move(moveDir * FrameTime());
-}
-
-void PlayerMove::Jump() {
-  anim->SetBool("jump", true);
-  moveDir.y += jumpValue;
-}
-
-void PlayerMove::QuickGround() {
-  moveDir.y += -kQuickGround * jumpValue;
-  anim->SetBool("jump", false);
 }
 
 void PlayerMove::CheckAnimation() {

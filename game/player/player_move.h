@@ -10,6 +10,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "game/core/layers.h"
+#include "game/player/hero_motion.h"
 
 namespace game {
 
@@ -25,12 +26,9 @@ class PlayerMove : public eng::Component {
     static float RadToDegree(float radius);
   };
 
-  float gravity = 26.7f;
-  float jumpValue = 8.f;
-  // Share of the way to the lane glided per second; the pull down when a slide is
-  // asked in the air, in jump speeds; the crouched capsule (local units).
-  static constexpr float kLaneGlide = 6.f;
-  static constexpr float kQuickGround = 3.f;
+  float gravity = motion::Params{}.gravity;
+  float jumpValue = motion::Params{}.jump;
+  // The crouched capsule (local units).
   static constexpr float kSlideRadius = 2.f;
   static constexpr float kSlideCentreY = -1.5f;
   static constexpr float kStunSeconds = 1.f;  // the world stands still after a hit
@@ -81,6 +79,8 @@ class PlayerMove : public eng::Component {
 
  public:
   eng::Ref<eng::AudioSource> audio() const { return m_Audio; }
+  // How he moves: the lanes, the glide, his gravity and jump, the quick drop.
+  motion::Params motionParams() const;
 
   // Read by the simulator's trace and by tests.
   bool isImmune() const { return immune; }
@@ -113,8 +113,6 @@ class PlayerMove : public eng::Component {
   void DirectionAngleInput();
   void CheckLane();
   void MoveForward();
-  void Jump();
-  void QuickGround();
   void CheckAnimation();
   void CheckSideCollision();
   void Angry();
@@ -128,5 +126,8 @@ const char* DirectionName(PlayerMove::DirectionInput d);
 void ApplySideBump(PlayerMove::Position& lane, bool& locked, float x, int flags);
 // Lane centre x of a lane.
 float LaneX(PlayerMove::Position p);
+// The lane as the motion numbers it (-1, 0, 1), and back.
+int8_t LaneIndex(PlayerMove::Position p);
+PlayerMove::Position PositionOfLane(int lane);
 
 }  // namespace game

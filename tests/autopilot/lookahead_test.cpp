@@ -20,18 +20,16 @@ using la::Act;
 
 class HeroModel : public testing_support::RunFixture {};
 
-// Glides, a lane change in the air, a jump, a slide asked in the air (the quick drop),
-// a jump out of a slide: the model must stay on the game's hero frame by frame, and
-// the capsule it counts on in each frame's contacts must be the one the game uses.
-TEST_F(HeroModel, FollowsTheHeroFrameByFrame) {
+// The motion itself is the game's own (its test holds it against the hero); what the
+// look-ahead adds is the crouch as the hero's animator runs it. Slides asked on the
+// ground and in the air, and a jump out of a slide: the crouch the model counts on must
+// last as the game's does, and in each frame's contacts the capsule must be the one the
+// game uses.
+TEST_F(HeroModel, TheCrouchFollowsTheHeroFrameByFrame) {
   StartPlaying(10);
   const std::map<int, Act> script = {
       {0, Act::Right}, {6, Act::Up},     {14, Act::Left},  {20, Act::Left}, {60, Act::Down},
       {118, Act::Up},  {130, Act::Down}, {200, Act::Down}, {215, Act::Up},  {235, Act::Right}};
-  const std::map<Act, eng::Key> keys = {{Act::Left, eng::Key::A},
-                                        {Act::Right, eng::Key::D},
-                                        {Act::Up, eng::Key::W},
-                                        {Act::Down, eng::Key::S}};
   const la::Body body = headless::Autoplay::BodyOf(player(), kDt);
   EXPECT_EQ(body.slideFrames, 48);
   EXPECT_FLOAT_EQ(body.stand.top, 1.8f);
@@ -41,9 +39,7 @@ TEST_F(HeroModel, FollowsTheHeroFrameByFrame) {
   for (int f = 0; f < 300; ++f) {
     const auto it = script.find(f);
     const Act act = it == script.end() ? Act::None : it->second;
-    if (act != Act::None) input().QueueKey(keys.at(act), true);
-    w.Step();
-    if (act != Act::None) input().QueueKey(keys.at(act), false);
+    StepPressing(act);
     // This frame's physics step used the capsule the model had after the last frame.
     if (w.engine().time.fixedStepsThisFrame > 0) {
       const bool crouched = controller().radius == game::PlayerMove::kSlideRadius;
@@ -54,9 +50,6 @@ TEST_F(HeroModel, FollowsTheHeroFrameByFrame) {
     }
     la::Planner::Advance(body, model, act, kDt);
     const la::Hero game = headless::Autoplay::HeroOf(player(), body);
-    ASSERT_NEAR(model.x, game.x, 1e-4f) << "frame " << f;
-    ASSERT_NEAR(model.y, game.y, 1e-4f) << "frame " << f;
-    ASSERT_EQ(model.lane, game.lane) << "frame " << f;
     ASSERT_EQ(model.grounded, game.grounded) << "frame " << f;
     ASSERT_EQ(model.slideLeft > 0, game.slideLeft > 0) << "frame " << f;
   }

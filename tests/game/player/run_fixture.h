@@ -67,6 +67,17 @@ class RunFixture : public ::testing::Test {
     w.Step();
     input().QueueKey(k, false);
   }
+  // One frame with the key of a move held down in it (none: a plain frame).
+  void StepPressing(game::motion::Press p) {
+    using P = game::motion::Press;
+    const eng::Key k = p == P::Left    ? eng::Key::A
+                       : p == P::Right ? eng::Key::D
+                       : p == P::Up    ? eng::Key::W
+                                       : eng::Key::S;
+    if (p != P::None) input().QueueKey(k, true);
+    w.Step();
+    if (p != P::None) input().QueueKey(k, false);
+  }
   bool Active(const eng::ObjectRef& o) { return o->activeInHierarchy(); }
 
   TestWorld w;
