@@ -68,7 +68,7 @@ play="$out/play.txt"
 } >"$play"
 export LSAN_OPTIONS="suppressions=$PWD/tests/window/lsan.supp:print_suppressions=1"
 export ASAN_OPTIONS="detect_leaks=1"
-run=(--scene 3 --pref tutorial=6 --pref story=1i --prefs-dir "$out/window-prefs" --frames 3000
+run=(--scene 3 --pref tutorial=6 --pref story=1i --seed 1 --prefs-dir "$out/window-prefs" --frames 3000
   --dt 0.016666667 --check-gl --log-level info --input "$play")
 # Libraries stay loaded to the end (tests/window/keep_loaded.c), so a driver's memory at
 # exit is not mistaken for a leak in an unloaded module.

@@ -35,7 +35,7 @@ int Run(int argc, char** argv) {
 
   startup.SetUpLog();
   if (auto rc = startup.OpenPrefs(engine.prefs)) return *rc;
-  engine.random.Seed(opt.seed);
+  engine.random.Seed(app::RunSeed(app::kSim, opt));
   engine.input.SetScreenSize(
       {headless::HeadlessBackend::kWidth, headless::HeadlessBackend::kHeight});
 

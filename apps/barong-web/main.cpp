@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,7 +107,11 @@ void Start(int savesOk) {
       e.prefs.SetInt(p.key, std::get<int>(p.value));
   }
   e.prefs.Flush();
-  e.random.Seed(a.opt.seed);
+  // Written down so any visit can be played again with &seed=.
+  // (on the console whatever the log level: the page says little otherwise).
+  const uint64_t seed = app::RunSeed(app::kWeb, a.opt);
+  e.random.Seed(seed);
+  std::printf("seed: %llu\n", static_cast<unsigned long long>(seed));
   if (!a.opt.mute) a.device.OpenAudio(eng::AudioMixer::Get(), why);
 
   int scene = -1;

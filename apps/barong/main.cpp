@@ -80,7 +80,10 @@ int Run(int argc, char** argv) {
   }
   // Only a game that can show itself stores the --pref values.
   if (auto rc = startup.OpenPrefs(engine->prefs)) return *rc;
-  engine->random.Seed(opt.seed);
+  // Written down so any launch can be played again with --seed.
+  const uint64_t seed = app::RunSeed(app::kWindow, opt);
+  engine->random.Seed(seed);
+  LOG_INFO("seed: ", seed);
   if (!opt.mute && !offline && !device->OpenAudio(eng::AudioMixer::Get(), why))
     LOG_INFO("no sound: ", why);
 

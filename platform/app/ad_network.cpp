@@ -19,7 +19,7 @@ void InstallAdNetwork(const Options& o, bool frameClock) {
 #ifdef __EMSCRIPTEN__
   c.ownThread = false;  // the browser build has no threads
 #endif
-  c.seed = o.seed;
+  c.seed = o.seed.value_or(1);
   eng::ads::MobileAds::Get().SetNetwork(std::make_shared<simads::SimulatedAdNetwork>(c));
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <type_traits>
 
 #include "engine/core/text.h"
@@ -351,6 +352,13 @@ bool ParsePrefAssignment(const std::string& text, PrefAssignment& out, std::stri
 
 void PrintError(Program p, const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", ProgramName(p), eng::Printable(message).c_str());
+}
+
+uint64_t RunSeed(Program p, const Options& o) {
+  if (o.seed) return *o.seed;
+  if (p == kSim) return 1;
+  std::random_device entropy;
+  return (static_cast<uint64_t>(entropy()) << 32) ^ entropy();
 }
 
 }  // namespace app

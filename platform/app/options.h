@@ -37,7 +37,7 @@ struct Options {
   std::optional<int> scene;
   std::string prefsDir;
   std::vector<PrefAssignment> prefs;
-  uint64_t seed = 1;
+  std::optional<uint64_t> seed;  // none given: see RunSeed
   std::optional<double> dt;
   std::optional<long long> frames;
   std::string inputFile;
@@ -72,6 +72,11 @@ enum class ParseResult { Run, Help, Bad };
 // program's name: PrintError adds it).
 ParseResult ParseOptions(Program p, int argc, const char* const* argv, Options& out,
                          std::string& error);
+
+// The run's seed: --seed when given; otherwise the simulator's fixed 1, so a run there is a
+// function of its arguments, and a fresh one from the system's entropy for the window and
+// the page, so every launch plays another street.
+uint64_t RunSeed(Program p, const Options& o);
 
 // Strict numbers: digits with an optional leading minus (and, for decimals, a point and an
 // exponent), nothing before or after. No '+', spaces, hex or "inf".

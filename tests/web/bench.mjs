@@ -7,7 +7,7 @@ import { openGame, start, until } from './harness.mjs';
 const seconds = Number(process.argv[2] || 60);
 const env = await start();
 try {
-  const page = await openGame(env, '?autoplay&mute&pref=tutorial=6&pref=story=1i');
+  const page = await openGame(env, '?seed=1&autoplay&mute&pref=tutorial=6&pref=story=1i');
   await until(page, (s) => s.state === 'Play', 'the run', 60000);
   await page.evaluate(() => window.barong.frameStats(true));
   await page.waitForTimeout(seconds * 1000);

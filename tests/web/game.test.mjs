@@ -84,7 +84,7 @@ describe('the game in Chromium', { skip: why || false }, () => {
   });
 
   test('swipes and keys move the hero; losing the page pauses the run', () =>
-    withGame('?check-gl&scene=3&pref=tutorial=6&pref=story=1i', async (page) => {
+    withGame('?check-gl&scene=3&seed=1&pref=tutorial=6&pref=story=1i', async (page) => {
       await startRun(page);
       // The left lane of this track stays clear for the first few units of distance.
       await swipe(page, -120, 0);
@@ -125,7 +125,7 @@ describe('the game in Chromium', { skip: why || false }, () => {
     }));
 
   test('a lost run goes on after the advertisement', () =>
-    withGame('?scene=3&pref=tutorial=6&pref=story=1i&lives=1&ad-length=1&mute', async (page) => {
+    withGame('?scene=3&seed=1&pref=tutorial=6&pref=story=1i&lives=1&ad-length=1&mute', async (page) => {
       await startRun(page);
       // Nobody steers: the first obstacle ends the run.
       await until(page, (s) => s.result === 'dead' && s.ad.button, 'the continue offer', 60000);

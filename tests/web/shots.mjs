@@ -28,7 +28,7 @@ try {
     await page.waitForFunction(() => window.barong.widget('BtnPlayGame'), null, { timeout: 30000 });
     await page.waitForTimeout(1500);
   }, 'web_menu.png');
-  await shoot('?scene=3&mute&autoplay&pref=tutorial=6&pref=story=1i', async (page) => {
+  await shoot('?scene=3&seed=1&mute&autoplay&pref=tutorial=6&pref=story=1i', async (page) => {
     await until(page, (s) => s.state === 'Play' && s.distance > 3, 'a run under way', 60000);
   }, 'web_run.png');
 } finally {

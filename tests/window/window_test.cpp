@@ -180,7 +180,7 @@ bool Gold(float r, float g, float b) { return r > 0.6f && g > 0.38f && b < 0.32f
 
 TEST_F(WindowTest, GameplayShowsSkyRoadHeroAndHud) {
   const std::string shot =
-      "--scene 3 --pref tutorial=6 --at-frame 30 --log-level warning --screenshot ";
+      "--scene 3 --pref tutorial=6 --seed 1 --at-frame 30 --log-level warning --screenshot ";
   const Outcome ui = Barong(shot + "'" + (dir_ / "ui.png").string() + "'", dir_);
   ASSERT_EQ(ui.code, 0) << ui.err;
   const Outcome bare = Barong(shot + "'" + (dir_ / "bare.png").string() + "' --no-ui", dir_);
@@ -237,10 +237,10 @@ TEST_F(WindowTest, EverySceneDraws) {
     if (scene == content::workshop::kWorkshopScene) continue;  // not one of the game's scenes
     ++count;
     const fs::path png = dir_ / ("scene" + std::to_string(scene) + ".png");
-    const Outcome r =
-        Barong("--scene " + std::to_string(scene) +
-                   " --at-frame 30 --log-level warning --screenshot '" + png.string() + "'",
-               dir_);
+    const Outcome r = Barong("--scene " + std::to_string(scene) +
+                                 " --seed 1 --at-frame 30 --log-level warning --screenshot '" +
+                                 png.string() + "'",
+                             dir_);
     ASSERT_EQ(r.code, 0) << "scene " << scene << ": " << r.err;
     Image img;
     ASSERT_TRUE(img.Load(png)) << "scene " << scene;
@@ -253,7 +253,8 @@ TEST_F(WindowTest, EverySceneDraws) {
 TEST_F(WindowTest, PlaysSixHundredFramesWithoutGlErrors) {
   std::ofstream(dir_ / "play.txt") << "0.3 click BtnPlayGame\n2 key A\n3 key W\n4 key D\n5 key S\n";
   const Outcome r = Barong(
-      "--scene 3 --pref tutorial=6 --check-gl --dt 0.016666667 --bench-frames 600 --input '" +
+      "--scene 3 --pref tutorial=6 --seed 1 --check-gl --dt 0.016666667 --bench-frames 600 --input "
+      "'" +
           (dir_ / "play.txt").string() + "'",
       dir_);
   EXPECT_EQ(r.code, 0) << r.err;
@@ -361,7 +362,7 @@ class LiveGame {
 TEST_F(WindowTest, RealMouseAndKeysFromTheMenuThroughTheRun) {
   // A player who has seen the story and finished the tutorial.
   LiveGame game(dir_,
-                "--pref story=1i --pref tutorial=6 --pref gong=0 --pref masterVolume=1"
+                "--seed 1 --pref story=1i --pref tutorial=6 --pref gong=0 --pref masterVolume=1"
                 " --pref musicVolume=1 --pref sfxVolume=1");
   ASSERT_TRUE(game.WaitForLine("[debug] 1")) << "no main menu:\n" << game.Log();
   ASSERT_TRUE(game.Tap(270, 615)) << "the menu's play button";
@@ -431,6 +432,23 @@ TEST_F(WindowTest, RealMouseAndKeysFromTheMenuThroughTheRun) {
   EXPECT_EQ(log.find("runtime error:"), std::string::npos);
 }
 
+// Without --seed every launch draws its street from the system's entropy and says which,
+// so the run can be played again; with it, that street.
+TEST_F(WindowTest, EachLaunchHasItsOwnSeedUnlessOneIsGiven) {
+  auto seedOf = [&](const std::string& extra) {
+    const Outcome r = Barong("--scene 3 --pref tutorial=6 --log-level info --at-frame 2 " + extra +
+                                 " --screenshot '" + (dir_ / "s.png").string() + "'",
+                             dir_);
+    EXPECT_EQ(r.code, 0) << r.err;
+    const size_t at = r.err.find("seed: ");
+    EXPECT_NE(at, std::string::npos) << r.err;
+    return at == std::string::npos ? std::string() : r.err.substr(at, r.err.find('\n', at) - at);
+  };
+  const std::string a = seedOf(""), b = seedOf("");
+  EXPECT_NE(a, b) << "two launches, one street";
+  EXPECT_EQ(seedOf("--seed 42"), "seed: 42");
+}
+
 TEST_F(WindowTest, CommandLineFaultsAndMissingDisplay) {
   // No display: said in one line, and no --pref value was written before finding out.
   const fs::path prefs = dir_ / "prefs";
@@ -488,7 +506,7 @@ TEST_F(WindowTest, HeroPosesDifferOnScreen) {
   for (int i = 0; i < 3; ++i) {
     const fs::path png = dir_ / (std::string(shots[i].name) + ".png");
     const Outcome r =
-        Barong("--scene 3 --pref tutorial=6 --no-ui --log-level warning " +
+        Barong("--scene 3 --pref tutorial=6 --seed 1 --no-ui --log-level warning " +
                    std::string(shots[i].frames) + " --input '" + (dir_ / shots[i].input).string() +
                    "' --screenshot '" + png.string() + "'",
                dir_);
