@@ -44,11 +44,19 @@ void StoryManager::Update() {
   cameraAnim->SetEnabled(false);
   celulukAnimFirst->SetEnabled(false);
 
-  // Along this scene's own heading, so the demon and the camera glide together.
-  const eng::Vec3 step = object().forward() * (speedMove * eng::Clock().deltaTime);
+  // Along this scene's own heading, so the demon and the camera glide together, up to
+  // the plea and no further: the village ends not far beyond, and the last page may be
+  // read for as long as the player likes.
+  eng::Vec3 step = object().forward() * (speedMove * eng::Clock().deltaTime);
+  const float z = celuluk->position().z;
+  if (z >= kPleaZ) {
+    step = {};
+  } else if (step.z > 0 && z + step.z > kPleaZ) {
+    step = step * ((kPleaZ - z) / step.z);
+  }
   celuluk->SetPosition(celuluk->position() + step);
   cameraTransform->SetPosition(cameraTransform->position() + step);
-  if (celuluk->position().z >= 155.f) {
+  if (celuluk->position().z >= kPleaZ) {
     indexStory = 5;
     endStoryPanel->SetActive(true);
   }

@@ -13,6 +13,7 @@ class StoryManager : public eng::Component {
   ENG_COMPONENT(StoryManager)
  public:
   static const char* const kLines[6];
+  static constexpr float kPleaZ = 155;  // where the demon's glide ends and the plea comes
 
   eng::Ref<eng::Animator> cameraAnim;
   eng::Ref<eng::Animator> celulukAnimFirst;

@@ -21,14 +21,21 @@ namespace {
 constexpr float kWindBackSpeed = 100;
 
 // The four gestures: each completes once the arena has come far enough with the hero
-// doing what the hint shows.
+// doing what the hint shows. The hint shows from where doing the move at once gets the
+// hero past the lesson (the first barricades behind him before he crosses their lanes;
+// the wall or the gate near enough for the jump or the slide to last), so a player who
+// follows it at once is never wound back, and it stays up until the step is done. A jump
+// made from one frame to 0.3 s after its hint clears the wall; the other moves allow more.
 struct Gesture {
   const char* name;  // of the lane or the direction, as the enumerations name them
   bool lane;         // the hero's lane, else his input direction
   float atZ;
+  float showZ;
 };
-constexpr Gesture kGestures[4] = {
-    {"Left", true, -35}, {"Right", true, -58}, {"Up", false, -67}, {"Down", false, -80}};
+constexpr Gesture kGestures[4] = {{"Left", true, -35, 0},
+                                  {"Right", true, -58, -42},
+                                  {"Up", false, -67, -68.5f},
+                                  {"Down", false, -80, -79}};
 // Checkpoints of steps 0 to 5.
 constexpr float kWindBack[] = {0, -40, -60, -75, -95, -120};
 
@@ -68,7 +75,7 @@ void TutorialArena::Proses() {
   if (tutorialIndex <= 3) {
     const Gesture& g = kGestures[tutorialIndex];
     const PlayerMove& hero = *PlayerMove::instace;
-    newSwipeObj->SetActive(true);
+    newSwipeObj->SetActive(z <= g.showZ);
     swipeAnimation->Play();
     const char* done = g.lane ? PositionName(hero.positionStand) : DirectionName(hero.directInput);
     if (std::string_view(done) == g.name && z <= g.atZ) {

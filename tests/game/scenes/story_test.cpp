@@ -89,11 +89,15 @@ TEST_F(Story, TheDemonWaitsForTheReaderThenGlidesToThePlea) {
   EXPECT_GT(passed, 3);
   EXPECT_EQ(struck, passed);
 
-  // The glide goes on; the line stays.
-  const float z = story->celuluk->position().z;
-  w.StepSeconds(0.5f);
-  EXPECT_GT(story->celuluk->position().z, z);
+  // The glide stops where the plea comes, and the street stays in view however long the
+  // last page is read.
+  EXPECT_FLOAT_EQ(story->celuluk->position().z, StoryManager::kPleaZ);
+  const float camZ = story->cameraTransform->position().z;
+  w.StepSeconds(60.f);
+  EXPECT_FLOAT_EQ(story->celuluk->position().z, StoryManager::kPleaZ);
+  EXPECT_FLOAT_EQ(story->cameraTransform->position().z, camZ);
   EXPECT_EQ(Shown(), StoryManager::kLines[5]);
+  EXPECT_TRUE(Active(story->endStoryPanel));
 }
 
 TEST_F(Story, ToGamePlayRecordsTheStoryAsAnIntegerAndLoadsTheRun) {

@@ -58,11 +58,12 @@ TEST_F(Arena, GestureStepsCompleteOnlyWithTheMoveAndFarEnough) {
     Pos lane;
     Dir input;
     bool completes;
+    bool hint = true;  // shown after the frame (hidden too in the frame a step completes)
   } cases[] = {
       {0, -34.8f, Pos::Left, Dir::Null, false},  // -34.97: not yet at -35
       {0, -34.9f, Pos::Left, Dir::Null, true},   // -35.07
       {0, -40.f, Pos::Right, Dir::Null, false}, {1, -58.f, Pos::Left, Dir::Null, false},
-      {1, -58.f, Pos::Right, Dir::Null, true},  {2, -60.f, Pos::Right, Dir::Up, false},
+      {1, -58.f, Pos::Right, Dir::Null, true},  {2, -60.f, Pos::Right, Dir::Up, false, false},
       {2, -66.9f, Pos::Right, Dir::Up, true},   {2, -70.f, Pos::Right, Dir::Down, false},
       {3, -79.9f, Pos::Right, Dir::Down, true},
   };
@@ -72,8 +73,7 @@ TEST_F(Arena, GestureStepsCompleteOnlyWithTheMoveAndFarEnough) {
     FrameFrom(c.fromZ, c.lane, c.input);
     EXPECT_EQ(a().tutorialIndex, c.completes ? c.step + 1 : c.step);
     EXPECT_EQ(Saved(), static_cast<float>(a().tutorialIndex)) << "the store keeps up";
-    // Hidden for the one frame a step completes, shown otherwise.
-    EXPECT_EQ(Hint()->activeSelf(), !c.completes);
+    EXPECT_EQ(Hint()->activeSelf(), c.hint && !c.completes);
   }
 }
 
@@ -85,14 +85,25 @@ TEST_F(Arena, MovingLeftEarlyAndBackBeforeTheCheckpointDoesNotCount) {
 }
 
 TEST_F(Arena, TheHintShowsEachGestureThenHides) {
-  const char* clips[] = {"SwipeLeft", "SwipeRight", "SwipeUp", "SwipeDown"};
-  for (int step = 0; step <= 3; ++step) {
-    SCOPED_TRACE(step);
-    a().tutorialIndex = step;
-    FrameFrom(-10);
-    FrameFrom(-10);
+  // Each hint waits until the move made at once gets past the lesson: the right lane
+  // once the first barricades are behind, the jump and the slide near their obstacles.
+  struct Case {
+    int step;
+    float hiddenAt, shownAt;
+    const char* clip;
+  } cases[] = {{0, 1, -10, "SwipeLeft"},
+               {1, -38, -43, "SwipeRight"},
+               {2, -66, -70, "SwipeUp"},
+               {3, -78, -80.5f, "SwipeDown"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    a().tutorialIndex = c.step;
+    FrameFrom(c.hiddenAt);
+    EXPECT_FALSE(Hint()->activeInHierarchy());
+    FrameFrom(c.shownAt);
+    FrameFrom(c.shownAt);
     EXPECT_TRUE(Hint()->activeInHierarchy());
-    EXPECT_EQ(a().swipeAnimation->playingClip(), clips[step]);
+    EXPECT_EQ(a().swipeAnimation->playingClip(), c.clip);
     EXPECT_EQ(a().swipeImage->sprite, a().swipeSprites);
   }
   EXPECT_EQ(Hint()->parent()->tag, "Canvas") << "on the interface, not on the street";
@@ -112,6 +123,35 @@ TEST_F(Arena, TheHintShowsEachGestureThenHides) {
   ASSERT_EQ(a().tutorialIndex, 4);
   FrameFrom(-90);
   EXPECT_FALSE(Hint()->activeSelf()) << "from the villager on, no hint";
+}
+
+// A player who makes each hinted move 0.2 s after the hint appears (and again 0.2 s later
+// while it stays up, as the second swipe to the right lane) goes through the whole arena
+// without a single wind-back.
+TEST_F(Arena, FollowingEachHintAtOnceFinishesWithoutAWindBack) {
+  player().keyInput = true;
+  const std::pair<const char*, eng::Key> keys[] = {{"SwipeLeft", eng::Key::A},
+                                                   {"SwipeRight", eng::Key::D},
+                                                   {"SwipeUp", eng::Key::W},
+                                                   {"SwipeDown", eng::Key::S}};
+  float shownFor = 0;
+  bool windBack = false;
+  for (int frame = 0; frame < 60 * 40 && a().tutorialIndex < TutorialArena::kComplete; ++frame) {
+    if (Active(ui().InfoPanel)) ui().ClosePanelInfo();  // the villager's and the coin's cards
+    shownFor = Hint()->activeInHierarchy() ? shownFor + kDt : 0;
+    if (shownFor >= 0.2f) {
+      for (auto [clip, key] : keys)
+        if (a().swipeAnimation->clip == clip) input().QueueKey(key, true);
+      shownFor = 0;
+    }
+    w.Step();
+    for (auto [clip, key] : keys) input().QueueKey(key, false);
+    windBack = windBack || TutorialArena::hitObstacle;
+    ASSERT_FALSE(windBack) << "wound back at step " << a().tutorialIndex << ", z " << z();
+  }
+  EXPECT_EQ(a().tutorialIndex, TutorialArena::kComplete);
+  EXPECT_EQ(Saved(), 6.f);
+  EXPECT_EQ(ItemManager::PlayerHealth, 3);
 }
 
 TEST_F(Arena, VillagerAndCoinStepsWaitForExactlyOne) {
