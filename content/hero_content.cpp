@@ -80,19 +80,23 @@ eng::ObjectRef BuildHero() {
 eng::ObjectRef BuildCamera(eng::ObjectRef hero) {
   auto& e = eng::Eng();
   eng::ObjectRef cam = e.NewObject("Main Camera");
-  // Higher and further back than the follow defaults, so the hero fills less of the
-  // screen and the road ahead of him (what he must dodge) stays in view.
-  cam->SetLocalPosition({0.f, 3.2f, -5.2f});
-  cam->SetLocalEulerAngles({18.f, 0.f, 0.f});
+  // High and well behind, looking down the street: the hero takes about a sixth of a
+  // 9:16 screen in its lower middle and the two seconds of road ahead of him (some 26
+  // units) fill the middle third. The width is what stays: the three lanes and the
+  // kerbs show at his feet, the roadside from a few steps on, and a taller phone sees
+  // more of the road and sky instead of less of the lanes.
+  constexpr float kHeight = 5.f, kBack = -7.f, kPitch = 20.f;
+  cam->SetLocalPosition({0.f, kHeight, kBack});
+  cam->SetLocalEulerAngles({kPitch, 0.f, 0.f});
   auto& camera = cam->AddComponent<eng::Camera>();
-  camera.fieldOfView = 60.f;
+  camera.horizontalFieldOfView = 42.f;
   camera.farClipPlane = 160.f;
   camera.clearColor = eng::Color::RGBA8(247, 205, 150);  // late-afternoon haze
   auto& follow = cam->AddComponent<game::CameraFollow>();
   follow.target = hero;
-  follow.angle = 18.f;
-  follow.distance = -5.2f;
-  follow.height = 3.2f;
+  follow.angle = kPitch;
+  follow.distance = kBack;
+  follow.height = kHeight;
   cam->AddComponent<CameraCues>();
   return cam;
 }

@@ -70,7 +70,9 @@ eng::ObjectRef BuildSceneCamera(eng::Vec3 at, eng::Vec3 euler, eng::Color clear,
   cam->SetPosition(at);
   cam->SetEulerAngles(euler);
   auto& camera = cam->AddComponent<eng::Camera>();
-  camera.fieldOfView = 60.f;
+  // What a 60-degree view shows across a 9:16 screen, on every screen: a taller phone
+  // sees more above and below, the street's width stays.
+  camera.horizontalFieldOfView = 36.f;
   camera.farClipPlane = farClip;
   camera.clearColor = clear;
   return cam;

@@ -1,6 +1,9 @@
 // The particle system's play state and the main camera.
 #include "engine/render/render.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace eng {
 
 // ---------------------------------------------------------------- ParticleSystem
@@ -37,6 +40,12 @@ bool ParticleSystem::isPlaying() const {
 // ---------------------------------------------------------------- Camera
 
 Ref<Camera> Camera::main;
+
+float Camera::VerticalFieldOfView(float aspect) const {
+  if (horizontalFieldOfView <= 0.f || !(aspect > 0.f)) return std::clamp(fieldOfView, 1.f, 170.f);
+  const float h = std::clamp(horizontalFieldOfView, 1.f, 170.f) * kDeg2Rad;
+  return std::clamp(2.f * std::atan(std::tan(h * 0.5f) / aspect) / kDeg2Rad, 1.f, 170.f);
+}
 
 void Camera::OnEnable() {
   // A handle left over from an earlier engine reads null: generations are process-wide.

@@ -121,12 +121,19 @@ class Camera : public Component {
   ENG_COMPONENT(Camera)
  public:
   float fieldOfView = 60.f;  // vertical, degrees
+  // When above 0, this much shows across whatever the screen's shape, and the vertical
+  // field follows from it (a tall phone sees more above and below, never less at the
+  // sides); fieldOfView is then unused.
+  float horizontalFieldOfView = 0.f;
   float nearClipPlane = 0.3f;
   float farClipPlane = 200.f;
   Color clearColor{0.5f, 0.7f, 0.9f, 1};
   // The first camera enabled while none is main; null again when that one is disabled
   // or removed (another enabled camera takes over only when it is enabled anew).
   static Ref<Camera> main;
+
+  // The vertical field in degrees for a screen `aspect` (width over height) wide.
+  float VerticalFieldOfView(float aspect) const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -414,7 +414,7 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height, double ti
   float fov = 60.f, zn = 0.3f, zf = 200.f;
   WorldXf cam{{0, 3, -6}, eng::Quat::Euler(15, 0, 0), eng::Vec3::One()};
   if (view.camera) {
-    fov = std::clamp(view.camera->fieldOfView, 1.f, 170.f);
+    fov = view.camera->VerticalFieldOfView(aspect);
     zn = std::max(view.camera->nearClipPlane, 1e-3f);
     zf = std::max(view.camera->farClipPlane, zn * 2.f);
     cam = view.cameraXf;

@@ -529,14 +529,12 @@ TEST_F(WindowTest, HeroPosesDifferOnScreen) {
   EXPECT_GT(changed(img[0], img[1]), 0.08) << "sliding looks like running";
   EXPECT_GT(changed(img[0], img[2]), 0.08) << "dead looks like running";
   EXPECT_GT(changed(img[1], img[2]), 0.08) << "dead looks like sliding";
-  // The highest of his red and gold in the middle band, from just above his crown
-  // (the coins further up the lane are gold too): lower while sliding.
+  // The highest of his red in the middle band, from below the barricades further up
+  // (the coins and the pickup's sparks ahead of him are gold): lower while sliding.
   auto top = [&](const Image& a) {
-    for (int y = a.h * 46 / 100; y < y1; ++y)
+    for (int y = a.h * 50 / 100; y < y1; ++y)
       for (int x = a.w * 40 / 100; x < a.w * 60 / 100; ++x)
-        if (Red(a.At(x, y, 0), a.At(x, y, 1), a.At(x, y, 2)) ||
-            Gold(a.At(x, y, 0), a.At(x, y, 1), a.At(x, y, 2)))
-          return y;
+        if (Red(a.At(x, y, 0), a.At(x, y, 1), a.At(x, y, 2))) return y;
     return y1;
   };
   EXPECT_GT(top(img[1]), top(img[0]) + img[0].h / 40)
