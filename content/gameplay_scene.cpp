@@ -3,12 +3,14 @@
 #include "content/ads_content.h"
 #include "content/art/library.h"
 #include "content/hero_content.h"
+#include "content/hud/run_feedback_content.h"
 #include "content/hud_content.h"
 #include "content/menus/prepare.h"
 #include "content/menus/village.h"
 #include "content/track_content.h"
 #include "game/core/game_manager.h"
 #include "game/ui/tutorial.h"
+#include "game/ui/ui_manager.h"
 
 namespace content {
 
@@ -21,7 +23,9 @@ eng::SceneDef GameplayScene() {
         "gong_1", "gong_2",  "gong_3",   "gong_4", "gong_5",     "gong_6"},
        {"shield_green", "shield_blue", "life", "panel", "button", "gong_0", "gong_1", "gong_2",
         "gong_3", "gong_4", "gong_5", "gong_6"},
-       {"coin", "gong", "hit", "jump", "slide", "saved", "click", "boss_cry", "music"}});
+       // The rest (the feedback's, the fight's music) are handed to the background as
+       // the scene is built, and made long before they are first heard.
+       {"coin", "gong", "hit", "jump", "slide", "saved", "click", "boss_cry", "music_run"}});
   def.build = [] {
     auto& e = eng::Eng();
     auto gm = e.NewObject("GameManager");
@@ -31,9 +35,10 @@ eng::SceneDef GameplayScene() {
     eng::ObjectRef streamer = BuildTrack();
     eng::ObjectRef hero = BuildHero();
     BuildCamera(hero);
-    BuildHud(streamer);
+    eng::ObjectRef hud = BuildHud(streamer);
+    BuildRunFeedback(*hud->GetComponent<game::UIManager>());
     EnsureAds();
-    BuildMusic("GameMusic", 0.6f);
+    BuildMusic("GameMusic", "music_run", kRunMusicLevel);
   };
   return def;
 }

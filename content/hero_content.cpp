@@ -6,6 +6,7 @@
 #include "content/hero/camera_cues.h"
 #include "content/hero/hero_animator_feed.h"
 #include "content/hero/hero_clips.h"
+#include "content/hud/run_feedback_content.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
@@ -53,6 +54,7 @@ eng::ObjectRef BuildHero() {
   anim.poseBlend = 0.1f;
   auto& audio = hero->AddComponent<eng::AudioSource>();
   audio.outputGroup = "SFX";
+  audio.volume = RunEffectLevel("coin");  // what it plays: the coins
 
   // Rigid parts under one visual object, posed by the animator's clips; the capsule
   // above is what collides, whatever pose is drawn.

@@ -1,17 +1,21 @@
 #include "content/scenes.h"
 
+#include "content/art/library.h"
 #include "content/gameplay_scene.h"
+#include "content/hud/run_feedback_content.h"
 #include "content/menus/menu_scenes.h"
 #include "content/workshop/workshop.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/ui/widgets.h"
 
 namespace content {
 
 void RegisterScenes(eng::Engine& e) {
-  // Room on the master bus for the music, a run of coins and a hit all at once; the
-  // limiter catches what still goes over.
-  eng::AudioMixer::Get().SetHeadroom(-4.f);
+  eng::AudioMixer::Get().SetHeadroom(kMasterHeadroomDb);
+  // Every button a player presses answers, in the menus and in the run.
+  eng::UiSystem::Get().clickSound = sounds::GetClip("click");
+  eng::UiSystem::Get().clickVolume = RunEffectLevel("click");
   e.RegisterScene(0, SplashScene());
   e.RegisterScene(1, MainMenuScene());
   e.RegisterScene(2, StoryScene());

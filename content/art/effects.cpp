@@ -114,12 +114,38 @@ ParticleEffect Rescue() {
   return fx;
 }
 
+// Barong's jump striking the demon: a wide burst of white and gold stars, all at once.
+ParticleEffect Strike() {
+  ParticleEffect fx;
+  fx.name = "strike";
+  fx.pattern = P::Fountain;
+  fx.shape = ParticleEffect::Shape::Star;
+  fx.count = 56;
+  fx.seed = 12;
+  fx.size = 0.5f;
+  fx.endSize = 0.2f;
+  fx.color = {1.f, 0.85f, 0.2f, 1.f};
+  fx.endColor = {1.f, 0.45f, 0.1f, 0.f};
+  fx.otherColor = {1.f, 0.25f, 0.1f, 1.f};
+  fx.otherEndColor = {0.9f, 0.1f, 0.05f, 0.f};
+  fx.otherShare = 0.4f;
+  fx.cyclesPerSecond = 1.6f;
+  fx.stagger = 0.05f;
+  fx.speedMin = 4.f;
+  fx.speedMax = 8.f;
+  fx.upMin = 2.f;
+  fx.upMax = 6.f;
+  fx.flight = 0.6f;
+  fx.gravity = 6.f;
+  return fx;
+}
+
 }  // namespace
 
 eng::ParticleEffectRef GetEffect(const std::string& name) {
   static const std::map<std::string, eng::ParticleEffectRef> effects = [] {
     std::map<std::string, eng::ParticleEffectRef> m;
-    for (const ParticleEffect& fx : {Sparks(), Shield(), Stars(), Magic(), Rescue()})
+    for (const ParticleEffect& fx : {Sparks(), Shield(), Stars(), Magic(), Rescue(), Strike()})
       m.emplace(fx.name, std::make_shared<const ParticleEffect>(fx));
     return m;
   }();

@@ -45,7 +45,9 @@ eng::SpriteRef BuildSprite(const std::string& name);
 
 namespace content::sounds {
 
-// Clips: "coin", "gong", "hit", "jump", "slide", "saved", "click", "boss_cry", "music".
+// Clips: "coin", "gong", "hit", "jump", "slide", "saved", "click", "boss_cry", "lane",
+// "land", "shield", "boss_hit", "boss_enter", "win", "lose"; the music pieces
+// "music_menu", "music_run", "music_fight", each joined from its phrases.
 // Handed out at once, of their full length, and made in the background: the effects are
 // made when first played if the background has not got to them yet, the music plays
 // silence until it is made.

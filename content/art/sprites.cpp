@@ -218,6 +218,21 @@ std::vector<uint8_t> Hand(int n) {
   return c.Done();
 }
 
+// The red flash of a hit: clear in the middle, strongest at the very edge; stretched
+// over the whole screen and tinted by its image.
+std::vector<uint8_t> EdgeGlow(int n) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(n) * n * 4, 255);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float u = std::fabs((static_cast<float>(x) + 0.5f) / static_cast<float>(n) * 2 - 1);
+      const float v = std::fabs((static_cast<float>(y) + 0.5f) / static_cast<float>(n) * 2 - 1);
+      const float a = std::clamp((std::max(u, v) - 0.6f) / 0.4f, 0.f, 1.f);
+      rgba[(static_cast<size_t>(y) * n + x) * 4 + 3] =
+          static_cast<uint8_t>(std::lround(a * a * 255));
+    }
+  return rgba;
+}
+
 // A sprite as what it takes to draw it: its size is known at once, its pixels later.
 struct Recipe {
   int size = 8;  // square
@@ -237,6 +252,7 @@ Recipe Find(const std::string& name) {
     return {64, [](int n) { return Rounded(n, 16, false); }};
   if (name == "button") return {64, [](int n) { return Rounded(n, 16, true); }};
   if (name == "hand") return {128, Hand};
+  if (name == "edge_glow") return {64, EdgeGlow};
   // Barong's mask, seen from the front: his head above the shoulders.
   if (name == "life") return MeshPortrait("barong", eng::Quat::Euler(0, 180, 0), 96, 0.75f);
   if (name == "warga") return MeshPortrait("villager", eng::Quat::Euler(0, 160, 0), 128);

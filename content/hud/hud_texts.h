@@ -35,6 +35,8 @@ inline constexpr const char* kJourney = "Perjalanan";
 inline constexpr const char* kVillagers = "Warga";
 inline constexpr const char* kShieldCoins = "Kepeng perisai";
 inline constexpr const char* kCeluluk = "Celuluk";
+// While he charges within reach: the jump that strikes him.
+inline constexpr const char* kJumpNow = "Lompat!";
 
 inline constexpr const char* kWargaTitle = "Warga Desa";
 inline constexpr const char* kWargaText =

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/hud/run_feedback_content.h"
 #include "content/menus/kit.h"
 #include "content/menus/menu_scenes.h"
 #include "content/menus/menu_texts.h"
@@ -30,7 +31,7 @@ eng::SceneDef CreditsScene() {
   def.name = "Credits";
   def.prepare = PrepareSteps({{"ground", "road", "penjor", "split_gate", "shrine", "tree"},
                               {"panel", "button"},
-                              {"music"}});
+                              {"music_menu"}});
   def.build = [] {
     VillageDesign village;
     village.sky = eng::Color::RGBA8(214, 132, 96);
@@ -65,7 +66,7 @@ eng::SceneDef CreditsScene() {
     credit.slider = loading.slider;
     credit.progressValue = loading.label;
 
-    BuildMusic("CreditMusic", 0.5f);
+    BuildMusic("CreditMusic", "music_menu", kMenuMusicLevel);
   };
   return def;
 }

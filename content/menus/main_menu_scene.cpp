@@ -1,5 +1,6 @@
 // Build index 1: the menu over the village street on the feast day, Barong standing in
 // the road with the other Barong beside him for the character carousel.
+#include "content/hud/run_feedback_content.h"
 #include "content/menus/kit.h"
 #include "content/menus/labels.h"
 #include "content/menus/menu_scenes.h"
@@ -129,7 +130,7 @@ eng::SceneDef MainMenuScene() {
   def.prepare = PrepareSteps({{"ground", "road", "penjor", "split_gate", "shrine", "tree",
                                "villager", "barong", "barong_ket"},
                               {"panel", "button"},
-                              {"music", "click"}});
+                              {"music_menu", "click"}});
   def.build = [] {
     VillageDesign village;
     village.fromZ = -18;
@@ -141,7 +142,7 @@ eng::SceneDef MainMenuScene() {
     cam->AddComponent<eng::Animator>().controller = OneState("MenuCamera", MenuCameraState());
     BuildMenuCanvas(BuildCarousel());
 
-    BuildMusic("MenuMusic", 0.5f);
+    BuildMusic("MenuMusic", "music_menu", kMenuMusicLevel);
   };
   return def;
 }

@@ -14,9 +14,17 @@ std::vector<eng::PrepareStep> PrepareSteps(const SceneAssets& a) {
   for (const char* s : a.sprites)
     steps.emplace_back([name = std::string(s)] { art::GetSprite(name); },
                        [name = std::string(s)] { art::GetSprite(name)->Wait(); });
+  // A piece of music waits only for its first phrase: the rest is made as it plays, far
+  // sooner than it is heard.
   for (const char* c : a.sounds)
     steps.emplace_back([name = std::string(c)] { sounds::GetClip(name); },
-                       [name = std::string(c)] { sounds::GetClip(name)->Wait(); });
+                       [name = std::string(c)] {
+                         eng::ClipRef clip = sounds::GetClip(name);
+                         if (clip->parts.empty())
+                           clip->Wait();
+                         else
+                           clip->parts.front()->Wait();
+                       });
   return steps;
 }
 

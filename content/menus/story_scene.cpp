@@ -2,6 +2,7 @@
 // street and glides through it, striking the villagers grey, and they ask for help.
 #include <memory>
 
+#include "content/hud/run_feedback_content.h"
 #include "content/menus/kit.h"
 #include "content/menus/labels.h"
 #include "content/menus/menu_scenes.h"
@@ -94,7 +95,7 @@ eng::SceneDef StoryScene() {
   def.prepare = PrepareSteps(
       {{"ground", "road", "penjor", "split_gate", "shrine", "tree", "villager", "celuluk"},
        {"panel", "button", "warga"},
-       {"music", "boss_cry"}});
+       {"music_menu", "boss_cry"}});
   def.build = [] {
     auto& e = eng::Eng();
     VillageDesign village;
@@ -122,7 +123,7 @@ eng::SceneDef StoryScene() {
     story.celulukAnimFirst = celuluk->GetComponent<eng::Animator>();
     BuildStoryCanvas(story);
 
-    BuildMusic("StoryMusic", 0.4f);
+    BuildMusic("StoryMusic", "music_menu", kMenuMusicLevel);
   };
   return def;
 }

@@ -6,6 +6,7 @@
 #include "content/track/track_templates.h"
 #include "engine/audio/audio.h"
 #include "engine/render/render.h"
+#include "game/scenes/music_director.h"
 
 namespace content {
 
@@ -54,14 +55,11 @@ eng::ObjectRef BuildVillage(const VillageDesign& d) {
   return root;
 }
 
-eng::ObjectRef BuildMusic(const char* name, float volume) {
+eng::ObjectRef BuildMusic(const char* name, const char* piece, float volume) {
   eng::ObjectRef music = eng::Eng().NewObject(name);
-  auto& src = music->AddComponent<eng::AudioSource>();
-  src.clip = sounds::GetClip("music");
-  src.loop = true;
-  src.outputGroup = "Music";
-  src.volume = volume;
-  src.playOnAwake = true;
+  auto& cue = music->AddComponent<game::SceneMusic>();
+  cue.piece = sounds::GetClip(piece);
+  cue.volume = volume;
   return music;
 }
 

@@ -23,7 +23,7 @@ struct VillageDesign {
 // Scene objects under one root "Village".
 eng::ObjectRef BuildVillage(const VillageDesign& d);
 // The gamelan loop under the music group, so the volume settings reach it.
-eng::ObjectRef BuildMusic(const char* name, float volume);
+eng::ObjectRef BuildMusic(const char* name, const char* piece, float volume);
 // A camera for the scene, named "Main Camera".
 eng::ObjectRef BuildSceneCamera(eng::Vec3 at, eng::Vec3 euler, eng::Color clear,
                                 float farClip = 160.f);

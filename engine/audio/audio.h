@@ -38,15 +38,26 @@ struct AudioClip {
   std::vector<float> samples;  // mono, -1..1, `frames` of them; read only once ready()
   JobRef making;               // null: made from the start
   UntilMade untilMade = UntilMade::PlaySilence;
+  // A long clip played from short ones back to back (music from its phrases, each made
+  // in the background on its own): `frames` is their sum, `samples` stays empty, and a
+  // part not made yet plays as silence while the rest sounds. Parts share the rate.
+  std::vector<std::shared_ptr<const AudioClip>> parts;
   float length() const { return sampleRate ? static_cast<float>(frames) / sampleRate : 0.f; }
 
-  bool ready() const { return !making || making->done(); }
+  bool ready() const {
+    for (const auto& p : parts)
+      if (!p->ready()) return false;
+    return !making || making->done();
+  }
   // Ready on return: made here if the background has not begun it.
   void Wait() const {
+    for (const auto& p : parts) p->Wait();
     if (making) making->Finish();
   }
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
+// A clip of `parts` played back to back (all at the first part's rate).
+ClipRef JoinClips(std::string name, std::vector<ClipRef> parts);
 
 // Groups form a tree under "Master"; a group's gain is the product down its chain.
 class AudioMixer : public Service {
@@ -84,6 +95,9 @@ class AudioMixer : public Service {
   // table steals the oldest one-shot first, then the oldest non-looping voice).
   bool Start(Id source, ClipRef clip, float volume, const std::string& group, bool loop,
              bool oneShot);
+  // A one-shot no source owns: it outlives whatever started it (a button's click as its
+  // panel closes or its scene unloads). Through "SFX" unless told otherwise.
+  bool PlayEffect(ClipRef clip, float volume = 1.f, const std::string& group = "SFX");
   void StopSource(Id source);     // every voice of the source
   void StopMainVoice(Id source);  // the clip voice (Play), one-shots keep going
   bool IsPlaying(Id source) const;
@@ -110,6 +124,13 @@ class AudioMixer : public Service {
   float headroom() const;                          // dB
   static constexpr float kLimiterCeiling = 0.89f;  // about -1 dBFS
   static constexpr float kLimiterRelease = 0.08f;  // seconds to recover most of the gain
+  // What the device was sent since the mixer began: samples (every channel counted),
+  // those the limiter had to turn down, and those that reached full scale before it, so
+  // would have clipped without it. A well-balanced mix keeps the last at 0.
+  struct OutputCounts {
+    uint64_t samples = 0, limited = 0, clipped = 0;
+  };
+  OutputCounts outputCounts() const;
 
   void EndFrame() override;
 
@@ -127,7 +148,8 @@ class AudioMixer : public Service {
     bool loop = false;
     Id source{};
     ClipRef clip;
-    double pos = 0;  // in clip samples
+    double pos = 0;                  // in clip samples
+    size_t part = 0, partStart = 0;  // a joined clip: the part at pos, and where it starts
     float volume = 1;
     int group = 0;
     uint64_t serial = 0;
@@ -137,7 +159,8 @@ class AudioMixer : public Service {
   void SweepLocked();
   void MixLocked(float* out, int frames, int sampleRate, int channels, bool advance);
   // Trim and limiter over a mixed buffer; `gain` is the limiter's running gain.
-  void MasterLocked(float* out, int frames, int sampleRate, int channels, float& gain) const;
+  void MasterLocked(float* out, int frames, int sampleRate, int channels, float& gain,
+                    OutputCounts* counts) const;
   void AdvanceLocked(double seconds);
 
   mutable std::mutex mu_;
@@ -148,6 +171,7 @@ class AudioMixer : public Service {
   bool deviceClock_ = false;
   float headroomDb_ = 0;
   float limiterGain_ = 1;
+  OutputCounts counts_;
 };
 
 class AudioSource : public Component {

@@ -154,6 +154,10 @@ bool AudioMixer::Start(Id source, ClipRef clip, float volume, const std::string&
   return true;
 }
 
+bool AudioMixer::PlayEffect(ClipRef clip, float volume, const std::string& group) {
+  return Start(Id{}, std::move(clip), volume, group, false, true);
+}
+
 void AudioMixer::StopSource(Id source) {
   std::lock_guard lock(mu_);
   for (auto& v : voices_)
@@ -220,10 +224,62 @@ void AudioMixer::SweepLocked() {
     if (v.active && v.finished) v = Voice{};
 }
 
+namespace {
+
+// A clip's samples by index; a joined clip's parts are walked forwards from where the
+// voice last was, so a mix pays for a part change once, not per sample.
+struct ClipReader {
+  const AudioClip& clip;
+  size_t& part;
+  size_t& start;
+  const AudioClip* cur = nullptr;  // the part at `part` when it is made, else null
+  size_t curFrames = 0;
+
+  void Enter() {
+    cur = nullptr;
+    curFrames = 0;
+    if (part < clip.parts.size()) {
+      const AudioClip& p = *clip.parts[part];
+      curFrames = p.frames;
+      if (p.ready()) cur = &p;
+    }
+  }
+  ClipReader(const AudioClip& c, size_t& p, size_t& s) : clip(c), part(p), start(s) {
+    if (!clip.parts.empty()) Enter();
+  }
+  float At(size_t i) {
+    if (clip.parts.empty()) return i < clip.samples.size() ? clip.samples[i] : 0.f;
+    if (i < start) {  // round the loop
+      part = 0;
+      start = 0;
+      Enter();
+    }
+    while (part < clip.parts.size() && i >= start + curFrames) {
+      start += curFrames;
+      ++part;
+      Enter();
+    }
+    if (!cur) return 0.f;
+    const size_t k = i - start;
+    return k < cur->samples.size() ? cur->samples[k] : 0.f;
+  }
+};
+
+}  // namespace
+
+ClipRef JoinClips(std::string name, std::vector<ClipRef> parts) {
+  auto c = std::make_shared<AudioClip>();
+  c->name = std::move(name);
+  std::erase(parts, nullptr);
+  if (!parts.empty()) c->sampleRate = parts.front()->sampleRate;
+  for (const auto& p : parts) c->frames += p->frames;
+  c->parts = std::move(parts);
+  return c;
+}
+
 void AudioMixer::MixLocked(float* out, int frames, int sampleRate, int channels, bool advance) {
   for (auto& v : voices_) {
     if (!v.active || v.finished) continue;
-    const auto& s = v.clip->samples;
     const double n = static_cast<double>(v.clip->frames);
     if (v.clip->frames == 0 || v.clip->sampleRate <= 0) {
       if (advance) v.finished = true;
@@ -232,8 +288,11 @@ void AudioMixer::MixLocked(float* out, int frames, int sampleRate, int channels,
     const double step = static_cast<double>(v.clip->sampleRate) / sampleRate;
     const float gain = v.volume * groups_[v.group].gain;
     double pos = v.pos;
+    size_t part = v.part, partStart = v.partStart;
     bool done = false;
-    if (gain <= 0.f || !v.clip->ready()) {
+    // A joined clip is never waited for as a whole: its parts that are made sound.
+    const bool silent = v.clip->parts.empty() ? !v.clip->ready() : false;
+    if (gain <= 0.f || silent) {
       // Silent, or not made yet: keep time without touching the samples.
       pos += step * frames;
       if (pos >= n) {
@@ -243,6 +302,8 @@ void AudioMixer::MixLocked(float* out, int frames, int sampleRate, int channels,
           done = true;
       }
     } else {
+      ClipReader read(*v.clip, part, partStart);
+      const size_t last = v.clip->frames - 1;
       for (int i = 0; i < frames; ++i) {
         if (pos >= n) {
           if (!v.loop) {
@@ -253,8 +314,8 @@ void AudioMixer::MixLocked(float* out, int frames, int sampleRate, int channels,
         }
         size_t i0 = static_cast<size_t>(pos);
         float frac = static_cast<float>(pos - static_cast<double>(i0));
-        float a = s[i0];
-        float b = i0 + 1 < s.size() ? s[i0 + 1] : (v.loop ? s[0] : 0.f);
+        float a = read.At(i0);
+        float b = i0 < last ? read.At(i0 + 1) : (v.loop ? read.At(0) : 0.f);
         float x = gain * (a + (b - a) * frac);
         float* o = out + static_cast<size_t>(i) * channels;
         for (int c = 0; c < channels; ++c) o[c] += x;
@@ -264,6 +325,8 @@ void AudioMixer::MixLocked(float* out, int frames, int sampleRate, int channels,
     }
     if (advance) {
       v.pos = pos;
+      v.part = part;
+      v.partStart = partStart;
       v.finished = done;
     }
   }
@@ -278,7 +341,7 @@ void AudioMixer::Mix(float* out, int frames, int sampleRate, int channels) {
   std::lock_guard lock(mu_);
   deviceClock_ = true;
   MixLocked(out, frames, sampleRate, channels, true);
-  MasterLocked(out, frames, sampleRate, channels, limiterGain_);
+  MasterLocked(out, frames, sampleRate, channels, limiterGain_, &counts_);
 }
 
 void AudioMixer::Peek(float* out, int frames, int sampleRate, int channels) const {
@@ -288,11 +351,11 @@ void AudioMixer::Peek(float* out, int frames, int sampleRate, int channels) cons
   std::lock_guard lock(mu_);
   const_cast<AudioMixer*>(this)->MixLocked(out, frames, sampleRate, channels, false);
   float gain = limiterGain_;  // a meter does not move the limiter
-  MasterLocked(out, frames, sampleRate, channels, gain);
+  MasterLocked(out, frames, sampleRate, channels, gain, nullptr);
 }
 
-void AudioMixer::MasterLocked(float* out, int frames, int sampleRate, int channels,
-                              float& gain) const {
+void AudioMixer::MasterLocked(float* out, int frames, int sampleRate, int channels, float& gain,
+                              OutputCounts* counts) const {
   const float trim = DbToGain(headroomDb_);
   // The gain drops at once to what keeps a peak under the ceiling and climbs back over
   // the release time: a burst of coins over the music ducks it for a moment rather than
@@ -309,7 +372,18 @@ void AudioMixer::MasterLocked(float* out, int frames, int sampleRate, int channe
     const float needed = peak > kLimiterCeiling ? kLimiterCeiling / peak : 1.f;
     gain = needed < gain ? needed : gain + (needed - gain) * recover;
     for (int c = 0; c < channels; ++c) o[c] = std::clamp(o[c] * trim * gain, -1.f, 1.f);
+    if (counts) {
+      const uint64_t ch = static_cast<uint64_t>(channels);
+      counts->samples += ch;
+      if (gain < 0.999f) counts->limited += ch;
+      if (peak >= 1.f) counts->clipped += ch;
+    }
   }
+}
+
+AudioMixer::OutputCounts AudioMixer::outputCounts() const {
+  std::lock_guard lock(mu_);
+  return counts_;
 }
 
 void AudioMixer::SetHeadroom(float decibels) {

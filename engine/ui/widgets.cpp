@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio.h"
+
 namespace eng {
 
 SpriteRef FindSprite(const std::vector<SpriteRef>& list, const std::string& name) {
@@ -290,7 +292,10 @@ void UiSystem::AfterInput() {
     ReleasePress();
     // Checked again at the release: a button that went grey or inactive meanwhile, or a
     // release over something else, is no click.
-    if (pressed && ButtonAt(p) == pressed) pressed->Click();
+    if (pressed && ButtonAt(p) == pressed) {
+      if (clickSound) AudioMixer::Get().PlayEffect(clickSound, clickVolume);
+      pressed->Click();
+    }
   }
 }
 

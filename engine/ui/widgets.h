@@ -12,6 +12,8 @@
 
 namespace eng {
 
+struct AudioClip;
+
 // A sprite may be handed out before its pixels are made (`making`, in the background);
 // its size is known from the start, so nothing laid out around it changes.
 struct Sprite {
@@ -178,6 +180,11 @@ class UiSystem : public Service {
   // frame of its release. Game input may use it to ignore gestures that start on a button.
   bool pointerOverUi() const { return overUi_; }
   Ref<Slider> dragging() const { return drag_; }
+
+  // Heard on every click a player makes (press and release on one button), through the
+  // effects group; a button's code calling Click() itself makes no sound.
+  std::shared_ptr<const AudioClip> clickSound;
+  float clickVolume = 1.f;
 
   // Everything active under the root canvases, in draw order, with its screen rectangle
   // and the scale of its canvas (font sizes are canvas units: pixels = size * scale).

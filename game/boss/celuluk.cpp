@@ -14,8 +14,7 @@ namespace {
 
 constexpr eng::Vec3 kStrike{0, 0, 2.6f};  // where a charge stops, just short of the hero
 constexpr eng::Vec3 kStand{0, 0, 17};     // where he throws from after a charge
-constexpr float kReach = 4;               // a jump hits him from here in
-constexpr float kThrowSeconds = 15;
+constexpr float kReach = Celuluk::kJumpReach;
 constexpr float kChargeSeconds = 4;
 constexpr float kChargeSpeed = 10;
 constexpr float kPastHero = -10;  // a throw that got this far behind the hero is spent

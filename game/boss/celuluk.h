@@ -17,7 +17,9 @@ class Celuluk : public eng::Component {
   ENG_COMPONENT(Celuluk)
  public:
   static constexpr const char* kEntranceState = "Celuluk_SpawnGameplayAnim";
-  static constexpr int kLastLine = 7;  // lines 0-3 before the fight, 5-7 after it
+  static constexpr int kLastLine = 7;         // lines 0-3 before the fight, 5-7 after it
+  static constexpr float kJumpReach = 4;      // a jump hits him from here in
+  static constexpr float kThrowSeconds = 15;  // of throwing before each charge
 
   eng::Ref<eng::Animator> celulukAnimFirst;  // the entrance, on the boss's own object
   eng::Ref<eng::Animator> celulukAnimRoot;   // the model: "idle", "hit", "die"
@@ -48,6 +50,11 @@ class Celuluk : public eng::Component {
   void Spawn();
   void Stop();
   void Play();
+
+  // For what the player is shown: the fight is on (past his first words), and he runs
+  // at the hero now (not on his way back).
+  bool fighting() const { return indexPercakapan > 4; }
+  bool charging() const { return timeDelayAttack > kThrowSeconds && !back; }
 
  private:
   void Speak(int line);

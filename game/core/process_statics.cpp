@@ -8,9 +8,11 @@
 #include "game/core/item_manager.h"
 #include "game/player/camera_follow.h"
 #include "game/player/player_move.h"
+#include "game/scenes/music_director.h"
 #include "game/track/coin.h"
 #include "game/track/tiles_move.h"
 #include "game/track/track_segment.h"
+#include "game/ui/run_feedback.h"
 #include "game/ui/tutorial.h"
 #include "game/ui/tutorial_arena.h"
 #include "game/ui/ui_manager.h"
@@ -33,7 +35,9 @@ void RestoreProcessStatics() {
   // player/
   CameraFollow::instace = {};
   PlayerMove::instace = {};
-  // scenes/: none; a load in progress and the volumes read live on their components.
+  // scenes/: the music's director; a load in progress and the volumes read live on
+  // their components.
+  MusicDirector::instance = {};
   // track/
   Coin::coinPool.reset();
   Tiles_Move::get = {};
@@ -42,6 +46,7 @@ void RestoreProcessStatics() {
   Tiles_Move::isSpawnCeluluk = false;
   TrackSegment::s_Instance = {};
   // ui/
+  RunFeedback::instance = {};
   Tutorial::instance = {};
   TutorialArena::hitObstacle = false;
   UIManager::instance = {};

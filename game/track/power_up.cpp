@@ -4,6 +4,7 @@
 #include "game/core/item_manager.h"
 #include "game/core/player_data.h"
 #include "game/track/tags.h"
+#include "game/ui/run_feedback.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -15,6 +16,7 @@ void PowerUp::OnTriggerEnter(eng::Ref<eng::Collider> other) {
 void GongPowerUp::OnTriggerEnter(eng::Ref<eng::Collider> other) {
   if (!IsTagged(other, "Player")) return;
   ItemManager::angryBar = static_cast<float>(ItemManager::maxAngry);
+  RunFeedback::GongPieceTaken();
   float found = PlayerData::Load(PlayerData::key_gong);
   if (found <= 6) {
     UIManager& ui = *UIManager::instance;

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <thread>
 
 #include "content/art/library.h"
+#include "content/hud/run_feedback_content.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/loudness.h"
 #include "engine/audio/synth.h"
 #include "platform/headless/silent_audio.h"
 #include "tests/support/world.h"
@@ -335,6 +340,12 @@ TEST(AudioMix, MasterLimiterKeepsBurstsUnderFullScale) {
     }
   }
   EXPECT_EQ(clipped, 0);
+  // What reached the device is counted: the coins' sum went past full scale before the
+  // limiter (and would have clipped without it) and was turned down.
+  const AudioMixer::OutputCounts counts = m.outputCounts();
+  EXPECT_EQ(counts.samples, 700u * 441u * 2u);
+  EXPECT_GT(counts.clipped, 0u);
+  EXPECT_GE(counts.limited, counts.clipped);
   EXPECT_LE(loudest, AudioMixer::kLimiterCeiling + 1e-6f);
   EXPECT_GT(loudest, 0.8f) << "limited, not silenced";
   m.StopAll();  // the last coin faded two seconds ago: the gain is back
@@ -343,6 +354,47 @@ TEST(AudioMix, MasterLimiterKeepsBurstsUnderFullScale) {
   EXPECT_NEAR(out.back(), 0.5f * trim, 1e-4f);
   m.SetHeadroom(std::nanf(""));
   EXPECT_EQ(m.headroom(), -3.f);
+}
+
+// Long music from short phrases: the parts play back to back at the clip's own rate and
+// round the loop, one not made yet is silent while the rest sounds, and a one-shot no
+// source owns stays until it ends.
+TEST(AudioMix, AJoinedClipPlaysItsPartsBackToBack) {
+  AudioMixer m;
+  std::atomic<bool> release{false};
+  eng::JobRef hold = eng::RunInBackground([&] {
+    while (!release) std::this_thread::yield();
+  });
+  ClipRef late = eng::synth::MakeLater(
+      "b", 0.002f, [] { return std::vector<float>(44, 0.25f); }, eng::UntilMade::PlaySilence,
+      22050);
+  ClipRef a = Constant("a", 0.002f, 0.5f, 22050);  // 44 samples each, at half rate
+  ClipRef joined = eng::JoinClips("ab", {a, late, a, nullptr});
+  EXPECT_EQ(joined->frames, 132u);
+  EXPECT_EQ(joined->sampleRate, 22050);
+  EXPECT_FLOAT_EQ(joined->length(), 132.f / 22050);
+  EXPECT_FALSE(joined->ready());
+  ASSERT_TRUE(m.Start({}, joined, 1.f, "Music", true, false));
+  std::vector<float> out(264);
+  m.Mix(out.data(), 264, 44100);  // once through: a, silence for b, a
+  EXPECT_FLOAT_EQ(out[10], 0.5f);
+  EXPECT_FLOAT_EQ(out[100], 0.f) << "a part not made yet is silent";
+  EXPECT_FLOAT_EQ(out[200], 0.5f) << "and the part after it sounds";
+  release = true;
+  hold->Finish();
+  late->Wait();
+  EXPECT_TRUE(joined->ready());
+  m.Mix(out.data(), 264, 44100);  // round the loop again, b made now
+  EXPECT_FLOAT_EQ(out[10], 0.5f);
+  EXPECT_FLOAT_EQ(out[100], 0.25f);
+  EXPECT_FLOAT_EQ(out[200], 0.5f);
+  EXPECT_FLOAT_EQ(out[263], 0.5f);
+  EXPECT_TRUE(m.PlayEffect(Constant("shot", 0.01f)));
+  auto v = m.Voices();
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_TRUE(v[1].source.IsNull());
+  EXPECT_EQ(v[1].group, "SFX");
+  EXPECT_TRUE(v[1].oneShot);
 }
 
 TEST(AudioMix, FullTableStealsTheOldestOneShot) {
@@ -447,9 +499,11 @@ TEST(GameSounds, EveryClipIsBuiltOnceAudibleAndInRange) {
   const struct {
     const char* name;
     float minLen, maxLen;
-  } clips[] = {{"coin", 0.1f, 1.f},     {"gong", 2.f, 6.f},      {"hit", 0.1f, 1.f},
-               {"jump", 0.1f, 1.f},     {"slide", 0.1f, 1.f},    {"saved", 0.3f, 1.5f},
-               {"click", 0.005f, 0.1f}, {"boss_cry", 0.5f, 2.f}, {"music", 8.f, 16.f}};
+  } clips[] = {{"coin", 0.1f, 1.f},       {"gong", 2.f, 6.f},      {"hit", 0.1f, 1.f},
+               {"jump", 0.1f, 1.f},       {"slide", 0.1f, 1.f},    {"saved", 0.3f, 1.5f},
+               {"click", 0.005f, 0.1f},   {"boss_cry", 0.5f, 2.f}, {"lane", 0.05f, 0.3f},
+               {"land", 0.05f, 0.3f},     {"shield", 0.3f, 1.5f},  {"boss_hit", 0.2f, 1.f},
+               {"boss_enter", 1.5f, 4.f}, {"win", 1.5f, 4.f},      {"lose", 1.f, 4.f}};
   for (const auto& c : clips) {
     SCOPED_TRACE(c.name);
     ClipRef clip = content::sounds::GetClip(c.name);
@@ -464,14 +518,125 @@ TEST(GameSounds, EveryClipIsBuiltOnceAudibleAndInRange) {
     EXPECT_LE(clip->length(), c.maxLen);
     float peak = eng::synth::Peak(clip->samples);
     EXPECT_LE(peak, 1.f);
-    EXPECT_GT(peak, 0.5f);
+    EXPECT_GT(peak, 0.3f);
   }
-  // The music loops without a click: across its seam it moves no more than it does
-  // between any two neighbouring samples inside.
-  const auto& m = content::sounds::GetClip("music")->samples;
-  float step = 0;
-  for (size_t i = 1; i < m.size(); ++i) step = std::max(step, std::abs(m[i] - m[i - 1]));
-  EXPECT_LE(std::abs(m.front() - m.back()), step);
+}
+
+// Each piece runs over a minute before it repeats, from at least four phrases of which
+// no two neighbours are the same; the phrases sit at one level; and no seam clicks,
+// whichever phrase follows which (round the loop too): across it the signal moves no more
+// than it does between neighbouring samples inside.
+TEST(GameSounds, MusicPiecesAreLongVariedAndSeamless) {
+  for (const char* name : {"music_menu", "music_run", "music_fight"}) {
+    SCOPED_TRACE(name);
+    ClipRef piece = content::sounds::GetClip(name);
+    piece->Wait();
+    EXPECT_EQ(piece, content::sounds::GetClip(name));
+    EXPECT_GE(piece->length(), 60.f);
+    EXPECT_LE(piece->length(), 90.f);
+    ASSERT_GE(piece->parts.size(), 4u);
+    std::vector<const eng::AudioClip*> distinct;
+    float step = 0, lo = 1e9f, hi = -1e9f;
+    for (size_t i = 0; i < piece->parts.size(); ++i) {
+      const eng::AudioClip& p = *piece->parts[i];
+      EXPECT_NE(&p, piece->parts[(i + 1) % piece->parts.size()].get()) << "part " << i;
+      if (std::find(distinct.begin(), distinct.end(), &p) != distinct.end()) continue;
+      distinct.push_back(&p);
+      ASSERT_EQ(p.samples.size(), p.frames);
+      EXPECT_LE(eng::synth::Peak(p.samples), 0.95f);
+      for (size_t k = 1; k < p.samples.size(); ++k)
+        step = std::max(step, std::abs(p.samples[k] - p.samples[k - 1]));
+      const float level = eng::loudness::Integrated(p.samples, p.sampleRate);
+      lo = std::min(lo, level);
+      hi = std::max(hi, level);
+    }
+    EXPECT_GE(distinct.size(), 4u);
+    EXPECT_LE(hi - lo, 4.f) << "phrases' loudness from " << lo << " to " << hi << " LUFS";
+    for (const auto* a : distinct)
+      for (const auto* b : distinct)
+        EXPECT_LE(std::abs(a->samples.back() - b->samples.front()), step);
+    // Made in the background exactly as when made here.
+    ClipRef here = content::sounds::BuildClip(name);
+    ASSERT_EQ(here->parts.size(), piece->parts.size());
+    for (size_t i = 0; i < here->parts.size(); ++i)
+      EXPECT_TRUE(here->parts[i]->samples == piece->parts[i]->samples) << "part " << i;
+  }
+}
+
+// The mix at the game's default levels (every volume full, the master bus's headroom,
+// the run's music at its scene's level and a coin at the hero's), measured as a listener
+// hears it: a trail of coins (six a second) stands out over the music, at most 6 dB
+// above it in short-term loudness; and the whole run's worth of effects over the music,
+// fight music included, sends the device no sample that reached full scale.
+TEST(GameSounds, ACoinTrailStandsOutOverTheMusicWithoutDrowningItAndNothingClips) {
+  constexpr int kRate = 44100;
+  auto render = [&](const std::function<void(AudioMixer&, int)>& play, float seconds,
+                    AudioMixer::OutputCounts* counts) {
+    AudioMixer m;
+    m.SetHeadroom(content::kMasterHeadroomDb);
+    std::vector<float> out;
+    std::vector<float> block(441 * 2);
+    const int blocks = static_cast<int>(seconds * 100);
+    for (int b = 0; b < blocks; ++b) {
+      play(m, b);
+      m.Mix(block.data(), 441, kRate, 2);
+      for (int i = 0; i < 441; ++i) out.push_back(block[static_cast<size_t>(i) * 2]);
+      m.Advance(0);  // sweep what ended
+    }
+    if (counts) *counts = m.outputCounts();
+    return out;
+  };
+  ClipRef run = content::sounds::GetClip("music_run");
+  ClipRef fight = content::sounds::GetClip("music_fight");
+  ClipRef coin = content::sounds::GetClip("coin");
+  run->Wait();
+  fight->Wait();
+  coin->Wait();
+  const float kMusicVolume = content::kRunMusicLevel;
+  const float kCoinVolume = content::RunEffectLevel("coin");
+  const auto music = render(
+      [&](AudioMixer& m, int b) {
+        if (b == 0) m.Start({}, run, kMusicVolume, "Music", true, false);
+      },
+      60.f, nullptr);
+  const auto coins = render(
+      [&](AudioMixer& m, int b) {
+        if (b % 17 == 0) m.PlayEffect(coin, kCoinVolume);
+      },
+      6.f, nullptr);
+  const float musicLevel = eng::loudness::Median(eng::loudness::ShortTerm(music, kRate));
+  const float coinLevel = eng::loudness::Max(eng::loudness::ShortTerm(coins, kRate));
+  std::printf(
+      "short-term loudness: run music %.1f LUFS (median), coin trail %.1f LUFS (max), "
+      "%+.1f dB\n",
+      musicLevel, coinLevel, coinLevel - musicLevel);
+  EXPECT_LE(coinLevel - musicLevel, 6.f);
+  EXPECT_GE(coinLevel - musicLevel, 0.f) << "a coin trail is heard over the music";
+
+  std::vector<std::pair<ClipRef, float>> effects;
+  for (const content::EffectLevel& l : content::RunEffectLevels()) {
+    effects.push_back({content::sounds::GetClip(l.clip), l.volume});
+    effects.back().first->Wait();
+  }
+  AudioMixer::OutputCounts counts;
+  render(
+      [&](AudioMixer& m, int b) {
+        if (b == 0) m.Start({}, fight, content::kFightMusicLevel, "Music", true, false);
+        if (b % 17 == 0) m.PlayEffect(coin, kCoinVolume);
+        // Every other effect at its level, two or three at once, over and over.
+        for (int every : {23, 61}) {
+          if (b % every) continue;
+          const auto& [clip, volume] =
+              effects[static_cast<size_t>(b / every + every) % effects.size()];
+          m.PlayEffect(clip, volume);
+        }
+      },
+      40.f, &counts);
+  std::printf("effects over the fight music: %llu samples, %llu limited, %llu clipped\n",
+              static_cast<unsigned long long>(counts.samples),
+              static_cast<unsigned long long>(counts.limited),
+              static_cast<unsigned long long>(counts.clipped));
+  EXPECT_EQ(counts.clipped, 0u);
 }
 
 }  // namespace

@@ -68,7 +68,9 @@ TEST_F(Menus, LoadingStepsMakeWhatTheBackgroundHasNotGotTo) {
     ASSERT_LT(w.engine().time.frameCount, 200u);
   }
   for (const char* s : {"panel", "button"}) EXPECT_TRUE(content::art::GetSprite(s)->ready()) << s;
-  for (const char* c : {"music", "click"}) EXPECT_TRUE(content::sounds::GetClip(c)->ready()) << c;
+  EXPECT_TRUE(content::sounds::GetClip("click")->ready());
+  // The music needs only its first phrase to begin.
+  EXPECT_TRUE(content::sounds::GetClip("music_menu")->parts.front()->ready());
   release = true;
   blocker->Finish();  // it reads this frame's flags
 }
