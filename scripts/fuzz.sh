@@ -11,7 +11,7 @@ if ! [[ "$secs" =~ ^[1-9][0-9]*$ ]]; then
   echo "usage: scripts/fuzz.sh SECONDS (a whole number, 1 or more)" >&2
   exit 2
 fi
-targets=(input_script prefs options)
+targets=(input_script prefs options replay)
 bash scripts/setup.sh
 cmake --preset asan-clang >/dev/null
 cmake --build --preset asan-clang -j "$(nproc 2>/dev/null || echo 2)" \

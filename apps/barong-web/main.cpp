@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "apps/barong-sim/report.h"
 #include "autopilot/autoplay.h"
+#include "autopilot/report.h"
 #include "autopilot/testing_aids.h"
 #include "content/scenes.h"
 #include "content/workshop/workshop.h"

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "autopilot/idle_demo.h"
+#include "autopilot/replay_recorder.h"
+#include "autopilot/run_start.h"
 #include "autopilot/testing_aids.h"
 #include "content/scenes.h"
 #include "content/workshop/workshop.h"
@@ -93,6 +95,10 @@ int Run(int argc, char** argv) {
   // Captures default to a fixed step so frame N is the same picture on any machine.
   const double fixedDt = opt.dt ? *opt.dt : (!opt.screenshot.empty() ? 1.0 / 60.0 : 0.0);
   app::InstallAdNetwork(opt, fixedDt > 0);
+  // Every run is kept as a replay beside the preferences.
+  replay::Recorder recorder(*engine, seed);
+  recorder.SetAids(opt.startDistance, opt.lives);
+  if (scene == replay::kGameplayScene) recorder.BeforeStartScene();
   engine->LoadSceneNow(scene);
   // Kept over scene loads; a scene with a frame-rate label of its own needs no second.
   if (opt.showFps && !engine->FindObjectOfType<game::showFPS>())
@@ -101,7 +107,10 @@ int Run(int argc, char** argv) {
   app::FrameLoop loop(*engine, *device, startup.TakeCommands(), startup.scriptDt(), "barong");
   app::TestingAids aids(opt.startDistance, opt.lives);
   aids.Apply();
-  loop.afterTick = [&](long long) { aids.Apply(); };
+  loop.afterTick = [&](long long) {
+    aids.Apply();
+    recorder.AfterTick();
+  };
   // The autopilot plays when asked; otherwise a menu left alone shows it off until the
   // player touches anything (never in the offline modes, which must stay repeatable).
   std::unique_ptr<headless::Autoplay> autoplay;
@@ -114,7 +123,10 @@ int Run(int argc, char** argv) {
     } else if (!offline) {
       demo.BeforeTick(*engine, frame, frameDt, engine->input.queued() > 0);
     }
+    recorder.BeforeTick(frameDt, fixedDt > 0);
   };
+  // Real frame times in whole ticks, so a replay can give every frame its own.
+  replay::TickClock ticks;
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   std::vector<double> frameMs, tickMs, swapMs, allocs;
@@ -128,7 +140,7 @@ int Run(int argc, char** argv) {
       device->CaptureNext(opt.screenshot);
     const double real = std::chrono::duration<double>(begin - last).count();
     last = begin;
-    frameDt = fixedDt > 0 ? fixedDt : real;
+    frameDt = fixedDt > 0 ? fixedDt : ticks.Next(real);
     const app::FrameLoop::Step step = loop.Frame(frameDt);
     if (step == app::FrameLoop::Step::Quit) break;
     if (step == app::FrameLoop::Step::Idle) {
@@ -180,6 +192,7 @@ int Run(int argc, char** argv) {
   // The audio thread stops before the mixer it reads goes with the engine; the window
   // goes last.
   device->CloseAudio();
+  recorder.Finish();
   engine->prefs.Flush();
   engine.reset();
   device.reset();

@@ -52,7 +52,12 @@ void MobileAds::Initialize(std::function<void()> done) {
     LOG_INFO("ads: no ad network in this build; advertisements stay off");
     return;
   }
-  network_->Initialize([this, done = std::move(done)] { Post(done); });
+  network_->Initialize([this, done = std::move(done)] {
+    Post([this, done] {
+      if (onDelivered) onDelivered(nullptr);
+      if (done) done();
+    });
+  });
 }
 
 void MobileAds::EndFrame() {
@@ -69,8 +74,11 @@ RewardedAd::RewardedAd(const std::string& adUnitId) : adUnitId_(adUnitId) {
   std::weak_ptr<Core> weak = core_;
   // Called on the adapter's thread: only the hand-over happens there.
   ad_ = net->CreateRewardedAd(adUnitId, [&svc, weak](AdEvent e) {
-    svc.Post([weak, e = std::move(e)] {
-      if (auto core = weak.lock()) Deliver(*core, e);
+    svc.Post([&svc, weak, e = std::move(e)] {
+      if (auto core = weak.lock()) {
+        if (svc.onDelivered) svc.onDelivered(&e);
+        Deliver(*core, e);
+      }
     });
   });
 }

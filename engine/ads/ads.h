@@ -85,6 +85,10 @@ class MobileAds : public Service {
   // while the service exists.
   void Post(std::function<void()> f);
 
+  // Told on the main thread of every report as it reaches the game, before its handler
+  // runs (a null event: initialisation is done). A recorder of the run listens here.
+  std::function<void(const AdEvent*)> onDelivered;
+
  private:
   std::shared_ptr<AdNetwork> network_;
   RequestConfiguration config_;

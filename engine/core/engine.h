@@ -102,6 +102,18 @@ class Engine {
   //  9. removals; their handles go null  10. (the platform renders, reading them too)
   void Tick(float realDelta);
 
+  // The clocks and the physics step's leftover time: all a later frame takes from the
+  // earlier ones, so a recorded stretch can be played again from where it began.
+  struct Clocks {
+    Time time;
+    float accumulator = 0;
+  };
+  Clocks clocks() const { return {time, accumulator_}; }
+  void set_clocks(const Clocks& c) {
+    time = c.time;
+    accumulator_ = c.accumulator;
+  }
+
   Time time;
   Input input;
   Prefs prefs;
@@ -142,6 +154,8 @@ class Engine {
   std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
   // Builds a scene now, outside any frame (start-up and tests).
   void LoadSceneNow(int buildIndex);
+  // A load asked for and not yet switched to: the current scene is on its way out.
+  bool sceneLoadPending() const { return pendingScene_ >= 0 || pendingAsync_ != nullptr; }
 
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }

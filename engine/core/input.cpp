@@ -31,6 +31,12 @@ void Input::QueuePointerUp(Vec2 pos) { queue_.push_back({Event::PUp, Key::Other,
 void Input::QueuePointerUp() { queue_.push_back({Event::PUp, Key::Other, {}, false}); }
 void Input::QueueFocusLost() { queue_.push_back({Event::FocusLost, Key::Other, {}, false}); }
 
+void Input::set_held(const Held& h) {
+  held_ = h.keys;
+  pointerPressed_ = h.pointerPressed;
+  pointerPos_ = h.pointerPos;
+}
+
 void Input::BeginFrame() {
   down_.fill(false);
   up_.fill(false);

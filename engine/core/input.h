@@ -69,13 +69,28 @@ class Input {
 
   void Clear();
 
- private:
+  // The events waiting for the next frame, as they came: a recorder reads them, a
+  // player of recorded input puts its own in their place.
   struct Event {
     enum Type : uint8_t { KeyDown, KeyUp, PDown, PMove, PUp, FocusLost } type;
     Key key;
     Vec2 pos;
     bool hasPos;
   };
+  const std::vector<Event>& queuedEvents() const { return queue_; }
+  void Queue(const Event& e) { queue_.push_back(e); }
+  void DropQueued() { queue_.clear(); }
+
+  // What carries from one frame to the next (keys held, the pointer pressed and where).
+  struct Held {
+    std::array<bool, static_cast<size_t>(Key::Count)> keys{};
+    bool pointerPressed = false;
+    Vec2 pointerPos{};
+  };
+  Held held() const { return {held_, pointerPressed_, pointerPos_}; }
+  void set_held(const Held& h);
+
+ private:
   std::vector<Event> queue_;
   static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
   std::array<bool, kKeys> down_{}, held_{}, up_{};

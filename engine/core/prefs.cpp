@@ -65,7 +65,7 @@ ReadResult ReadWhole(const std::string& path, std::string& out, std::string& why
   return r;
 }
 
-bool WriteAll(int fd, const std::string& s) {
+bool WriteAll(int fd, std::string_view s) {
   size_t off = 0;
   while (off < s.size()) {
     ssize_t n = ::write(fd, s.data() + off, s.size() - off);
@@ -265,6 +265,45 @@ void Prefs::EndScratch() {
   dirty_ = dirtyBeforeScratch_;
 }
 
+// Temporary file, sync, rename, sync the folder: a crash at any instant leaves the old
+// file or the new one.
+bool Prefs::WriteAtomically(const std::string& path, std::string_view text, std::string& why) {
+  std::error_code ec;
+  fs::create_directories(dir_, ec);
+  std::string tmp = path + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = "cannot write " + tmp + ": " + std::strerror(errno);
+    return false;
+  }
+  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    why = "cannot save " + path + ": " + std::strerror(errno);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+bool Prefs::WriteFile(const std::string& name, std::string_view bytes) {
+  if (scratch_ || path_.empty()) return false;  // nothing is kept in these stretches
+  if (name.empty() || name.find('/') != std::string::npos || name == "prefs.json" || name[0] == '.')
+    return false;
+  std::string why;
+  if (!WriteAtomically((fs::path(dir_) / name).string(), bytes, why)) {
+    LOG_ERROR("saving ", name, ": ", why);
+    return false;
+  }
+  ++writes_;
+  return true;
+}
+
 bool Prefs::Flush() {
   if (!dirty_ || scratch_) return true;
   if (!saving_) return false;  // said once, when it was opened
@@ -283,25 +322,10 @@ bool Prefs::Flush() {
   }
   // A key that is not UTF-8 is saved with U+FFFD in its place rather than throwing.
   std::string text = j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  std::error_code ec;
-  fs::create_directories(dir_, ec);
-  std::string tmp = path_ + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    LOG_ERROR("preferences: cannot write ", tmp, ": ", std::strerror(errno));
+  std::string why;
+  if (!WriteAtomically(path_, text, why)) {
+    LOG_ERROR("preferences: ", why);
     return false;
-  }
-  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(tmp.c_str(), path_.c_str()) != 0) {
-    LOG_ERROR("preferences: cannot save ", path_, ": ", std::strerror(errno));
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
   }
   dirty_ = false;
   ++writes_;

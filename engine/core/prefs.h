@@ -6,6 +6,7 @@
 // but cannot be read is left alone and the store does not save over it.
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace eng {
@@ -33,6 +34,11 @@ class Prefs {
   // failure (logged; the values stay in memory and the next flush tries again).
   bool Flush();
 
+  // A file of the program's own beside the preferences (NAME, no folders), written the
+  // same safe way as a flush. Refused in a scratch stretch and by a memory-only store.
+  bool WriteFile(const std::string& name, std::string_view bytes);
+  const std::string& dir() const { return dir_; }
+
   // A stretch whose changes are thrown away (the menu's demonstration run): nothing is
   // written from BeginScratch on, and EndScratch puts every value back as it was.
   void BeginScratch();
@@ -49,6 +55,7 @@ class Prefs {
   const std::map<std::string, Value>& values() const { return values_; }
 
  private:
+  bool WriteAtomically(const std::string& path, std::string_view text, std::string& why);
   bool KeepCopy(const std::string& text, std::string& why);
 
   std::string dir_, path_, damagedCopy_;

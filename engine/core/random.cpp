@@ -14,6 +14,12 @@ void Random::Seed(uint64_t seed) {
   for (auto& s : s_) s = SplitMix(seed);
 }
 
+void Random::set_state(const State& s) {
+  for (int i = 0; i < 4; ++i) s_[i] = s[i];
+  // An all-zero state would yield zeros for ever.
+  if (!(s_[0] | s_[1] | s_[2] | s_[3])) Seed(0);
+}
+
 static inline uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
 uint64_t Random::NextU64() {  // xoshiro256**

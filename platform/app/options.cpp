@@ -185,6 +185,8 @@ void DeclareOptions(Declarer& d, Options& o) {
   d.Add(kBoth, "--dt", o.dt, "S", "fixed frame time in seconds", Limits<double>{0, 1, true});
   d.Add(kBoth, "--frames", o.frames, "N", "stop after N frames", Limits<long long>{1, kMaxFrames});
   d.Text(kBoth, "--input", o.inputFile, "FILE", "replay the timed input commands in FILE");
+  d.Text(kBoth, "--replay", o.replayFile, "FILE",
+         "play the run kept in the replay FILE (the simulator: exit 4 if it ends otherwise)");
   d.Text(kAll, "--log-level", o.logLevel, "LEVEL", "error, warning, info or debug");
 
   d.Add(kSim, "--seconds", o.seconds, "S", "stop after S seconds of simulated time",
@@ -241,6 +243,23 @@ std::string Number(double v) {
 std::string CheckTogether(Program p, const Options& o) {
   if (o.dt && static_cast<float>(*o.dt) <= 0.f)
     return "--dt: '" + Number(*o.dt) + "' is 0 as a float; give a longer frame time";
+  if (!o.replayFile.empty()) {
+    // The replay holds its own start, input and frame times.
+    const std::pair<bool, const char*> fixed[] = {
+        {!o.inputFile.empty(), "--input"},
+        {o.autoplay, "--autoplay"},
+        {o.scene.has_value(), "--scene"},
+        {!o.prefs.empty(), "--pref"},
+        {o.startDistance.has_value(), "--start-distance"},
+        {o.lives.has_value(), "--lives"},
+        {o.dt.has_value() && p == kSim, "--dt"},
+        {o.seconds.has_value(), "--seconds"},
+        {o.frames.has_value(), "--frames"},
+        {!o.prefsDir.empty() && p == kSim, "--prefs-dir"}};
+    for (const auto& [given, name] : fixed)
+      if (given)
+        return std::string("--replay plays the run as it was kept: ") + name + " cannot change it";
+  }
   if (p == kSim) {
     if (o.seconds && o.frames) return "give --seconds or --frames, not both";
     const double dt = o.dt.value_or(1.0 / 60.0);

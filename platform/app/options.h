@@ -41,6 +41,8 @@ struct Options {
   std::optional<double> dt;
   std::optional<long long> frames;
   std::string inputFile;
+  // A replay to play (the simulator checks it; the window shows it with its badge).
+  std::string replayFile;
   std::optional<eng::LogLevel> logLevel;
   // Testing aids: start a gameplay scene far down the road, or with more lives.
   std::optional<double> startDistance;

@@ -12,11 +12,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "autopilot/replay_file.h"
 #include "content/workshop/workshop.h"
 #include "tests/support/temp_dir.h"
 
@@ -400,6 +402,18 @@ TEST_F(WindowTest, RealMouseAndKeysFromTheMenuThroughTheRun) {
   EXPECT_TRUE(paused) << "Escape pauses";
   ASSERT_TRUE(game.Tap(270, 690)) << "the pause menu's exit";
   EXPECT_EQ(game.WaitExit(), 0);
+
+  // The run the window kept, with its own frame times and the real mouse and keys, plays
+  // in the simulator to the summary it ended with.
+  const fs::path kept = dir_ / "prefs" / "last-run.replay";
+  replay::Replay r;
+  std::string why;
+  ASSERT_TRUE(replay::ReadFile(kept.string(), r, why)) << why;
+  EXPECT_FALSE(r.ticks.empty()) << "the window's frames are free-running";
+  EXPECT_EQ(nlohmann::json::parse(r.summary)["state"], "Pause") << "left from the pause menu";
+  const std::string sim = "'" BARONG_SIM_PATH "' --replay '" + kept.string() + "' >'" +
+                          (dir_ / "sim.txt").string() + "' 2>&1";
+  EXPECT_EQ(std::system(sim.c_str()), 0) << Slurp(dir_ / "sim.txt");
   const std::string log = game.Log();
   if (HasFailure()) {
     // The log with repeated lines counted and the state only where it changes, so the

@@ -16,3 +16,8 @@ nlohmann::ordered_json DumpScene(eng::Engine& e);
 nlohmann::ordered_json Summary(eng::Engine& e, RunResult r, long long frames, double seconds);
 
 }  // namespace headless
+
+namespace replay {
+// The summary line a replay keeps and checks: the simulator's, without its timings.
+std::string RunSummary(eng::Engine& e, uint32_t frames, double seconds);
+}  // namespace replay

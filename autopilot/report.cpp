@@ -1,4 +1,4 @@
-#include "apps/barong-sim/report.h"
+#include "autopilot/report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -219,3 +219,9 @@ ordered_json Summary(eng::Engine& e, RunResult r, long long frames, double secon
 }
 
 }  // namespace headless
+
+namespace replay {
+std::string RunSummary(eng::Engine& e, uint32_t frames, double seconds) {
+  return headless::Summary(e, headless::CurrentResult(e), frames, seconds).dump();
+}
+}  // namespace replay
