@@ -182,8 +182,10 @@ static ordered_json DumpObject(eng::Engine& e, const eng::Object& o) {
     }
     if (auto* im = dynamic_cast<eng::Image*>(c)) j["color"] = ColorJson(im->color);
     if (auto* b = dynamic_cast<eng::Button*>(c)) j["interactable"] = b->interactable;
-    if (auto* r = dynamic_cast<eng::Renderer*>(c); r && r->mesh)
+    if (auto* r = dynamic_cast<eng::Renderer*>(c); r && r->mesh) {
+      j["mesh"] = r->mesh->name;
       j["bounds"] = DrawnBounds(o, *r->mesh);
+    }
   }
   j["components"] = comps;
   ordered_json kids = ordered_json::array();

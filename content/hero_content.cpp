@@ -11,6 +11,7 @@
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "game/core/player_data.h"
 #include "game/player/camera_follow.h"
 #include "game/player/player_move.h"
 
@@ -60,7 +61,9 @@ eng::ObjectRef BuildHero() {
   // above is what collides, whatever pose is drawn.
   eng::ObjectRef visual = e.NewObject("BarongVisual", hero);
   visual->SetLocalScale({1.f / kHeroScale, 1.f / kHeroScale, 1.f / kHeroScale});
-  art::BuildParts(visual, art::BarongRig(), false);
+  // The Barong the player chose: the same parts and poses, in his own look.
+  const bool ket = game::PlayerData::Character() == game::PlayerData::Hero::Ket;
+  art::BuildParts(visual, ket ? art::BarongKetRig() : art::BarongRig(), false);
 
   auto& move = hero->AddComponent<game::PlayerMove>();
   hero->AddComponent<HeroAnimatorFeed>();  // after the hero's move, before the animator advances

@@ -8,6 +8,7 @@
 #include "content/menus/settings_panel.h"
 #include "engine/ui/build.h"
 #include "game/ads/rewarded_ad_controller.h"
+#include "game/core/player_data.h"
 #include "game/track/tiles_move.h"
 #include "game/ui/ui_manager.h"
 
@@ -61,10 +62,13 @@ void BuildInGame(UIManager& ui, ObjectRef canvas) {
   ObjectRef lives =
       eng::ui::MakePanel(inGame, "lifeRectTransform", Box({0, 1}, {330, 100}, {205, -175}));
   ui.lifeRectTransform = lives->GetComponent<eng::RectTransform>();
+  // The chosen Barong's mask.
+  const char* life =
+      game::PlayerData::Character() == game::PlayerData::Hero::Ket ? "life_ket" : "life";
   for (int i = 0; i < 3; ++i) {
     eng::ui::MakeImage(lives, "Life" + std::to_string(i),
                        Box({0, 0.5f}, {90, 90}, {55.f + 110.f * static_cast<float>(i), 0}),
-                       Color(1, 1, 1, 1), Sprite("life"));
+                       Color(1, 1, 1, 1), Sprite(life));
   }
   ui.extraPlayerHealth = Label(inGame, "extraPlayerHealth", Box({0, 1}, {160, 80}, {450, -175}),
                                "+1", 56, kGoldLight, eng::Text::Align::Left);

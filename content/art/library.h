@@ -24,8 +24,9 @@ struct RigPart {
   std::string name, parent, mesh;
   eng::Vec3 joint;
 };
-const std::vector<RigPart>& BarongRig();    // Body, Head, Beard, Tail, four legs
-const std::vector<RigPart>& VillagerRig();  // Lower, Upper, ArmLeft, ArmRight
+const std::vector<RigPart>& BarongRig();     // Body, Head, Beard, Tail, four legs
+const std::vector<RigPart>& BarongKetRig();  // the same parts, in his own look
+const std::vector<RigPart>& VillagerRig();   // Lower, Upper, ArmLeft, ArmRight
 // Makes the parts below `visual` (template objects when `prototype`), at rest; their
 // renderers in rig order.
 std::vector<eng::Ref<eng::Renderer>> BuildParts(eng::ObjectRef visual,
@@ -34,7 +35,7 @@ std::vector<eng::Ref<eng::Renderer>> BuildParts(eng::ObjectRef visual,
 // Particle effects: "sparks", "shield", "stars", "magic", "rescue".
 eng::ParticleEffectRef GetEffect(const std::string& name);
 
-// Sprites: "shield_green", "shield_blue", "life", "gong_0".."gong_6", "warga",
+// Sprites: "shield_green", "shield_blue", "life" (and "life_ket"), "gong_0".."gong_6", "warga",
 // "celuluk", "panel", "button", "slider_fill", "hand", "white". Handed out at once, of
 // their full size, and drawn in the background; whatever draws one first waits for it.
 eng::SpriteRef GetSprite(const std::string& name);

@@ -5,6 +5,9 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "content/art/celuluk_meshes.h"
 #include "content/art/library.h"
@@ -205,23 +208,68 @@ const std::vector<PartDef>& BarongParts() {
 // The whole beast in one mesh (portraits, the art gallery).
 eng::MeshRef Barong() { return WholeMesh("barong", BarongParts(), kBarongStretch); }
 
-// Barong Ket, the lion Barong: the same sacred beast in a golden-brown coat with a
-// darker lacquered face, so the two stand apart in the character carousel.
-eng::MeshRef BarongKet() {
-  auto m = std::make_shared<eng::Mesh>(*Barong());
-  m->name = "barong_ket";
+// Barong Ket, the lion Barong: Barong's own part list (whatever shapes Barong gets, Ket
+// gets too) in his own colours, a golden-brown coat with a darker lacquered face, and
+// his own mask: a tall crest on the crown, gold rims round the eyes, a curled moustache.
+struct BarongLook {
+  std::string meshPrefix;                         // the part meshes' names begin so
+  std::vector<std::pair<Color, Color>> recolour;  // Barong's colour, the look's own
+  std::function<void(MeshBuilder&)> mask;         // drawn over the head
+};
+
+void KetMask(MeshBuilder& b) {
+  b.With(At({0, 1.3f, 0.47f}), [&] {
+    b.Extrude({{-0.16f, 0.f}, {0.16f, 0.f}, {0.07f, 0.2f}, {0.f, 0.36f}, {-0.07f, 0.2f}}, 0.05f,
+              kGold);
+  });
+  b.Ellipsoid({0, 1.42f, 0.5f}, {0.045f, 0.045f, 0.04f}, 3, 6, kMirror);
+  for (float s : {-1.f, 1.f}) {
+    b.Ellipsoid({s * 0.12f, 1.14f, 0.775f}, {0.105f, 0.105f, 0.05f}, 5, 8, kGold);
+    b.Frustum({s * 0.05f, 1.0f, 0.93f}, {s * 0.2f, 0.96f, 0.9f}, 0.025f, 0.015f, 5, kDarkGold);
+    b.Frustum({s * 0.2f, 0.96f, 0.9f}, {s * 0.24f, 1.04f, 0.88f}, 0.015f, 0.f, 5, kDarkGold);
+  }
+}
+
+const BarongLook& KetLook() {
+  static const auto& look = *new BarongLook{
+      "barong_ket_", {{kRed, kBronze}, {kDeepRed, kDarkBronze}, {kWhite, kHair}}, KetMask};
+  return look;
+}
+
+std::vector<PartDef> PartsInLook(const std::vector<PartDef>& parts, const BarongLook& look) {
+  std::vector<PartDef> out = parts;
+  for (PartDef& d : out) {
+    d.part.mesh = look.meshPrefix + d.part.mesh.substr(std::string("barong_").size());
+    if (d.part.name == "Head" && look.mask)
+      d.draw = [head = d.draw, mask = look.mask](MeshBuilder& b) {
+        head(b);
+        mask(b);
+      };
+  }
+  return out;
+}
+
+eng::MeshRef InLookColours(const eng::MeshRef& made, const BarongLook& look) {
+  auto m = std::make_shared<eng::Mesh>(*made);
   auto same = [](Color a, Color b) {
     return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 1e-3f;
   };
-  for (Color& c : m->colors) {
-    if (same(c, kRed))
-      c = kBronze;
-    else if (same(c, kDeepRed))
-      c = kDarkBronze;
-    else if (same(c, kWhite))
-      c = kHair;
-  }
+  for (Color& c : m->colors)
+    for (const auto& [from, to] : look.recolour)
+      if (same(c, from)) {
+        c = to;
+        break;
+      }
   return m;
+}
+
+const std::vector<PartDef>& BarongKetParts() {
+  static const auto& parts = *new std::vector<PartDef>(PartsInLook(BarongParts(), KetLook()));
+  return parts;
+}
+
+eng::MeshRef BarongKet() {
+  return InLookColours(WholeMesh("barong_ket", BarongKetParts(), kBarongStretch), KetLook());
 }
 
 // A villager in temple clothes: white shirt and headcloth, a bright kamen with a gold hem,
@@ -636,6 +684,10 @@ const std::map<std::string, std::function<eng::MeshRef()>>& Makers() {
       m[d.part.mesh] = [mesh = d.part.mesh] {
         return PartMesh(mesh, BarongParts(), kBarongStretch);
       };
+    for (const PartDef& d : BarongKetParts())
+      m[d.part.mesh] = [mesh = d.part.mesh] {
+        return InLookColours(PartMesh(mesh, BarongKetParts(), kBarongStretch), KetLook());
+      };
     for (const PartDef& d : VillagerParts())
       m[d.part.mesh] = [mesh = d.part.mesh] {
         return PartMesh(mesh, VillagerParts(), Vec3::One());
@@ -649,6 +701,11 @@ const std::map<std::string, std::function<eng::MeshRef()>>& Makers() {
 
 const std::vector<RigPart>& BarongRig() {
   static const std::vector<RigPart> rig = Rig(BarongParts(), kBarongStretch);
+  return rig;
+}
+
+const std::vector<RigPart>& BarongKetRig() {
+  static const std::vector<RigPart> rig = Rig(BarongKetParts(), kBarongStretch);
   return rig;
 }
 

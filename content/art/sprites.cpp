@@ -255,6 +255,7 @@ Recipe Find(const std::string& name) {
   if (name == "edge_glow") return {64, EdgeGlow};
   // Barong's mask, seen from the front: his head above the shoulders.
   if (name == "life") return MeshPortrait("barong", eng::Quat::Euler(0, 180, 0), 96, 0.75f);
+  if (name == "life_ket") return MeshPortrait("barong_ket", eng::Quat::Euler(0, 180, 0), 96, 0.75f);
   if (name == "warga") return MeshPortrait("villager", eng::Quat::Euler(0, 160, 0), 128);
   if (name == "celuluk") return MeshPortrait("celuluk", eng::Quat::Euler(0, 180, 0), 128);
   if (name.size() == 6 && name.rfind("gong_", 0) == 0 && name[5] >= '0' && name[5] <= '6')

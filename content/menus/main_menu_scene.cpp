@@ -60,8 +60,10 @@ void BuildCharacterPanel(MainMenuManager& menu, SelectCharacters& carousel, Obje
       [](SelectCharacters& c) { c.ButtonRightArrow(); }, kit::kGold, 90);
   ObjectRef bottom =
       kit::Card(panel, "CharacterFooter", Box({0.5f, 0}, {900, 700}, {0, 410}), kit::kGreen);
-  kit::Button(bottom, "BtnCloseCharacters", Box({0.5f, 0.5f}, {560, 130}), T::kChosen, menu,
-              [](MainMenuManager& m) { m.CloseCharacters(); });
+  auto chosen = kit::Button(bottom, "BtnCloseCharacters", Box({0.5f, 0.5f}, {560, 130}), T::kChosen,
+                            menu, [](MainMenuManager& m) { m.CloseCharacters(); });
+  chosen->onClick.insert(chosen->onClick.begin(),
+                         eng::Bind(carousel, [](SelectCharacters& c) { c.Choose(); }));
   panel->SetActive(false);
 }
 

@@ -10,11 +10,21 @@ const std::string PlayerData::key_musicVolume = "musicVolume";
 const std::string PlayerData::key_masterSFXVolume = "sfxVolume";
 const std::string PlayerData::key_gong = "gong";
 const std::string PlayerData::key_story = "story";
+const std::string PlayerData::key_character = "character";
 
 float PlayerData::Load(const std::string& key) { return eng::Store().GetFloat(key, 0.f); }
 
 float PlayerData::Clamped(float v, float lo, float hi) {
   return v >= lo ? (v <= hi ? v : hi) : lo;  // NaN fails the first test
+}
+
+PlayerData::Hero PlayerData::Character() {
+  return eng::Store().GetInt(key_character, 0) == 1 ? Hero::Ket : Hero::Bangkung;
+}
+
+void PlayerData::SaveCharacter(Hero h) {
+  eng::Store().SetInt(key_character, static_cast<int>(h));
+  eng::Store().Flush();
 }
 
 void PlayerData::Save(const std::string& key, float value) {

@@ -11,6 +11,8 @@ struct PlayerData {
   static const std::string key_masterSFXVolume;
   static const std::string key_gong;
   static const std::string key_story;
+  // Not one of the six first-run keys: the menu's defaults and the data reset leave it.
+  static const std::string key_character;
 
   // The float under key; 0 when missing.
   static float Load(const std::string& key);
@@ -27,6 +29,13 @@ struct PlayerData {
   static constexpr float k_TutorialComplete = 6.f;
   static bool TutorialComplete(float step) { return step >= k_TutorialComplete; }
   static bool TutorialComplete() { return TutorialComplete(Load(key_Tutorial)); }
+
+  // The chosen Barong, saved as an integer under "character".
+  enum class Hero { Bangkung = 0, Ket = 1 };
+  // A missing or damaged value (a float, an unknown number) is Barong Bangkung.
+  static Hero Character();
+  // Stores the choice and flushes at once.
+  static void SaveCharacter(Hero h);
 };
 
 }  // namespace game

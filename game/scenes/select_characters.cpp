@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/core/player_data.h"
+
 namespace game {
 
 void SelectCharacters::Start() {
@@ -12,6 +14,17 @@ void SelectCharacters::Start() {
     ++pos;
     figure->SetParent(gameObject(), true);
   }
+  // The saved Barong stands in front from the first frame.
+  indexCharacter = static_cast<int32_t>(PlayerData::Character()) + 1;
+  if (indexCharacter >= 2 && indexCharacter <= static_cast<int>(characters.size())) {
+    const eng::Vec3 p = object().position();
+    object().SetPosition({-2.f, p.y, 0.f});
+  }
+}
+
+void SelectCharacters::Choose() {
+  if (indexCharacter == 1) PlayerData::SaveCharacter(PlayerData::Hero::Bangkung);
+  if (indexCharacter == 2) PlayerData::SaveCharacter(PlayerData::Hero::Ket);
 }
 
 void SelectCharacters::SlideTowards(float x) {

@@ -1,6 +1,7 @@
 #pragma once
 // The character carousel: one figure of each character in a row, slid towards the
-// chosen one. The choice stays here; nothing saves or reads it.
+// chosen one. It opens on the saved choice; "Pilih" (Choose) saves the one shown, which
+// the story and the run then use.
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ class SelectCharacters : public eng::Component {
 
   void ButtonLeftArrow();
   void ButtonRightArrow();
+  // Saves the figure shown as the player's Barong (one past the known two: nothing).
+  void Choose();
 
  private:
   void SlideTowards(float x);

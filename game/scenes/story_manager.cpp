@@ -16,6 +16,9 @@ const char* const StoryManager::kLines[6] = {
     "Satu-satunya yang bisa membantu adalah kau Barong Bangkung!",
     "Tolong kami......",
 };
+const char* const StoryManager::kLineKet =
+    "Ia pun menyerang warga tanpa henti. warga pun terjangkit hawa negatif dari celuluk. "
+    "Satu-satunya yang bisa membantu adalah kau Barong Ket!";
 
 void StoryManager::Start() {
   celuluk->SetActive(false);
@@ -29,6 +32,7 @@ void StoryManager::Start() {
 void StoryManager::Update() {
   if (indexStory >= 0 && indexStory <= 5) {
     storyTxt = kLines[indexStory];
+    if (indexStory == 4 && PlayerData::Character() == PlayerData::Hero::Ket) storyTxt = kLineKet;
     if (indexStory == 5) pendudukImg->SetActive(true);
   }
   storyText->text = storyTxt;

@@ -13,6 +13,8 @@ class StoryManager : public eng::Component {
   ENG_COMPONENT(StoryManager)
  public:
   static const char* const kLines[6];
+  // Line 4 when the player has chosen Barong Ket: the villagers call on him by name.
+  static const char* const kLineKet;
   static constexpr float kPleaZ = 155;  // where the demon's glide ends and the plea comes
 
   eng::Ref<eng::Animator> cameraAnim;

@@ -29,10 +29,11 @@ Bounds Of(const eng::Mesh& m) {
   return b;
 }
 
-const char* kMeshes[] = {"barong",   "celuluk",    "villager", "coin",   "gong_0", "gong_1",
-                         "gong_2",   "gong_3",     "gong_4",   "gong_5", "gong_6", "barricade",
-                         "low_wall", "high_gate",  "missile",  "bullet", "road",   "ground",
-                         "penjor",   "split_gate", "shrine",   "tree",   "cube",   "sphere"};
+const char* kMeshes[] = {"barong",     "barong_ket", "celuluk",   "villager", "coin",
+                         "gong_0",     "gong_1",     "gong_2",    "gong_3",   "gong_4",
+                         "gong_5",     "gong_6",     "barricade", "low_wall", "high_gate",
+                         "missile",    "bullet",     "road",      "ground",   "penjor",
+                         "split_gate", "shrine",     "tree",      "cube",     "sphere"};
 
 TEST(Art, EveryMeshIsSoundAndWoundOutwards) {
   for (const char* name : kMeshes) {
@@ -67,6 +68,7 @@ TEST(Art, SizesMatchTheLayout) {
     float floorY;  // lowest point, NAN when the mesh is centred on its origin instead
   } table[] = {
       {"barong", {0.85f, 1.35f, 1.45f}, {1.15f, 1.6f, 1.75f}, 0.f},
+      {"barong_ket", {0.85f, 1.35f, 1.45f}, {1.15f, 1.7f, 1.75f}, 0.f},
       {"celuluk", {1.5f, 2.8f, 0.6f}, {2.2f, 3.2f, 1.4f}, 0.f},
       {"villager", {0.4f, 1.45f, 0.25f}, {0.7f, 1.7f, 0.5f}, 0.f},
       {"coin", {0.45f, 0.45f, 0.04f}, {0.55f, 0.55f, 0.12f}, NAN},
@@ -108,6 +110,35 @@ TEST(Art, SizesMatchTheLayout) {
   }
 }
 
+// Barong Ket is Barong's own rig (names, parents, joints: the hero's clips pose both),
+// drawn from part meshes of his own, none of them in Barong's colours of red.
+TEST(Art, KetIsBarongsRigInHisOwnLook) {
+  const auto& barong = content::art::BarongRig();
+  const auto& ket = content::art::BarongKetRig();
+  ASSERT_EQ(ket.size(), barong.size());
+  for (size_t i = 0; i < ket.size(); ++i) {
+    SCOPED_TRACE(ket[i].name);
+    EXPECT_EQ(ket[i].name, barong[i].name);
+    EXPECT_EQ(ket[i].parent, barong[i].parent);
+    EXPECT_EQ(ket[i].joint, barong[i].joint);
+    EXPECT_NE(ket[i].mesh, barong[i].mesh);
+    const eng::MeshRef mine = content::art::GetMesh(ket[i].mesh);
+    const eng::MeshRef his = content::art::GetMesh(barong[i].mesh);
+    ASSERT_TRUE(mine && his);
+    EXPECT_EQ(mine->name, ket[i].mesh);
+    auto reds = [](const eng::Mesh& m) {
+      return std::count_if(m.colors.begin(), m.colors.end(), [](const eng::Color& c) {
+        return c.r > 0.6f && c.g < 0.25f && c.b < 0.25f;
+      });
+    };
+    EXPECT_EQ(reds(*mine), 0);
+    if (ket[i].name == "Head") {
+      EXPECT_GT(reds(*his), 0);
+      EXPECT_GT(mine->positions.size(), his->positions.size()) << "his own mask";
+    }
+  }
+}
+
 // A hero sliding under the gate must see nothing of it inside the lanes below y 1.4, and
 // flying things lead with their body: their trail is behind, along minus z.
 TEST(Art, GateLeavesTheLanesOpenAndProjectilesPointAhead) {
@@ -128,9 +159,9 @@ TEST(Art, GateLeavesTheLanesOpenAndProjectilesPointAhead) {
 }
 
 TEST(Art, SpritesHavePixelsAndShapes) {
-  for (const char* name :
-       {"shield_green", "shield_blue", "life", "panel", "button", "slider_fill", "white", "gong_0",
-        "gong_1", "gong_2", "gong_3", "gong_4", "gong_5", "gong_6", "warga", "celuluk"}) {
+  for (const char* name : {"shield_green", "shield_blue", "life", "life_ket", "panel", "button",
+                           "slider_fill", "white", "gong_0", "gong_1", "gong_2", "gong_3", "gong_4",
+                           "gong_5", "gong_6", "warga", "celuluk"}) {
     SCOPED_TRACE(name);
     const eng::SpriteRef s = content::art::GetSprite(name);
     ASSERT_TRUE(s);

@@ -100,6 +100,21 @@ TEST_F(Story, TheDemonWaitsForTheReaderThenGlidesToThePlea) {
   EXPECT_TRUE(Active(story->endStoryPanel));
 }
 
+// The villagers call on the Barong the player chose; a damaged choice is Bangkung.
+TEST_F(Story, TheDemonsLineNamesTheChosenBarong) {
+  w.StepSeconds(CameraLength() + 0.1f);
+  for (int i = 0; i < 3; ++i) story->TapToNext();
+  w.StepSeconds(story->celulukAnimFirst->GetCurrentAnimatorStateInfo(0).length + 0.2f);
+  ASSERT_EQ(story->indexStory, 4);
+  EXPECT_EQ(Shown(), StoryManager::kLines[4]);
+  prefs().SetInt(game::PlayerData::key_character, 1);
+  w.Step();
+  EXPECT_EQ(Shown(), StoryManager::kLineKet);
+  prefs().SetFloat(game::PlayerData::key_character, 1.f);
+  w.Step();
+  EXPECT_EQ(Shown(), StoryManager::kLines[4]);
+}
+
 TEST_F(Story, ToGamePlayRecordsTheStoryAsAnIntegerAndLoadsTheRun) {
   story->ToGamePlay();
   EXPECT_FALSE(Active(story->endStoryPanel));
