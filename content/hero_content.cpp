@@ -76,6 +76,9 @@ eng::ObjectRef BuildHero() {
       Effect(hero, "PickupEffect", "sparks", eng::Color::RGBA8(255, 214, 90), false, 0.4f, 0.9f);
   move.shieldParticle = Effect(hero, "ShieldParticle", "shield",
                                eng::Color::RGBA8(170, 209, 108, 160), true, 1.f, 0.9f);
+  // Under the shell, so it comes and goes with the shield: stars round his feet.
+  Effect(move.shieldParticle->gameObject(), "ShieldRing", "shield_ring", eng::Color(1, 1, 1, 1),
+         true, 1.f, -0.8f);
   move.stunnedParticle =
       Effect(hero, "StunnedParticle", "stars", eng::Color::RGBA8(255, 240, 160), true, 1.f, 1.95f);
   move.coinPickupSound = sounds::GetClip("coin");

@@ -39,16 +39,31 @@ ParticleEffect Shield() {
   ParticleEffect fx;
   fx.name = "shield";
   fx.pattern = P::Shell;
-  fx.count = 56;
+  fx.count = 72;
   fx.offset = {0, 0.8f, 0};
-  fx.size = fx.endSize = 0.16f;
-  fx.color = {1, 1, 1, 0.55f};
+  fx.size = fx.endSize = 0.2f;
+  fx.color = {1, 1, 1, 0.85f};
   fx.endColor = {1, 1, 1, 0};
   fx.radius = 0.95f;
   fx.height = 1.f;
   fx.spin = 1.3f;
-  fx.twinkle = 0.4f;
+  fx.twinkle = 0.3f;
   fx.twinkleSpeed = 5.f;
+  return fx;
+}
+
+// Stars circling his feet while a shield lasts: read at a glance, whatever its colour.
+ParticleEffect ShieldRing() {
+  ParticleEffect fx;
+  fx.name = "shield_ring";
+  fx.pattern = P::Ring;
+  fx.shape = ParticleEffect::Shape::Star;
+  fx.count = 14;
+  fx.size = fx.endSize = 0.2f;
+  fx.color = fx.endColor = {1.f, 0.96f, 0.75f, 0.95f};
+  fx.radius = 0.85f;
+  fx.spin = 2.4f;
+  fx.bob = 0.05f;
   return fx;
 }
 
@@ -145,7 +160,8 @@ ParticleEffect Strike() {
 eng::ParticleEffectRef GetEffect(const std::string& name) {
   static const std::map<std::string, eng::ParticleEffectRef> effects = [] {
     std::map<std::string, eng::ParticleEffectRef> m;
-    for (const ParticleEffect& fx : {Sparks(), Shield(), Stars(), Magic(), Rescue(), Strike()})
+    for (const ParticleEffect& fx :
+         {Sparks(), Shield(), ShieldRing(), Stars(), Magic(), Rescue(), Strike()})
       m.emplace(fx.name, std::make_shared<const ParticleEffect>(fx));
     return m;
   }();
