@@ -34,9 +34,14 @@ build() {
   emcmake cmake -S platform/web -B build/web-obj -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBARONG_WEB_OUT="$OUT" >/dev/null
   cmake --build build/web-obj -j"${JOBS:-4}"
+  # The icons are drawn by the game's own art code, built for this machine.
+  [ -f build/default/CMakeCache.txt ] || cmake --preset default >/dev/null
+  cmake --build --preset default --target barong-icon -j"${JOBS:-4}" >/dev/null
+  build/default/barong-icon "$OUT"
+  node platform/web/finish.mjs "$OUT"
   for f in barong.wasm barong.js; do
-    printf 'web: %-12s %8d bytes, %8d gzipped\n' "$f" "$(stat -c %s "$OUT/$f")" \
-      "$(gzip -9c "$OUT/$f" | wc -c)"
+    printf 'web: %-12s %8d bytes, %8d gzip, %8d brotli\n' "$f" "$(stat -c %s "$OUT/$f")" \
+      "$(stat -c %s "$OUT/$f.gz")" "$(stat -c %s "$OUT/$f.br")"
   done
 }
 

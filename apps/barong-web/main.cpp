@@ -17,6 +17,9 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/text.h"
+#include "engine/ui/widgets.h"
+#include "game/core/game_manager.h"
+#include "game/core/player_data.h"
 #include "game/workshop/show_fps.h"
 #include "platform/app/ad_network.h"
 #include "platform/app/frame_loop.h"
@@ -32,6 +35,36 @@ constexpr const char* kSaves = "/barong";  // on IndexedDB
 
 using app::Percentile;
 
+// A short buzz when an obstacle costs a life, a longer one for the lost run; none while
+// the effects are silenced.
+class Haptics {
+ public:
+  void Frame() {
+    using game::GameState;
+    const auto& gm = game::GameManager::instance;
+    const GameState now = gm ? gm->state() : GameState::Start;
+    if (now != last_ && (now == GameState::Impact || now == GameState::Dead) && Audible()) {
+      static constexpr int kHit[] = {40};
+      static constexpr int kLoss[] = {90, 60, 180};
+      if (now == GameState::Impact)
+        web::Vibrate(kHit, 1);
+      else
+        web::Vibrate(kLoss, 3);
+    }
+    last_ = now;
+  }
+
+ private:
+  // Volumes not saved yet are full, as the menu's first-run defaults make them.
+  static bool Audible() {
+    using game::PlayerData;
+    for (const std::string* k : {&PlayerData::key_masterSFXVolume, &PlayerData::key_masterVolume})
+      if (eng::Store().HasKey(*k) && PlayerData::Load(*k) <= 0) return false;
+    return true;
+  }
+  game::GameState last_ = game::GameState::Start;
+};
+
 struct App {
   app::Options opt;
   std::unique_ptr<eng::Engine> engine;
@@ -39,6 +72,7 @@ struct App {
   std::unique_ptr<app::FrameLoop> loop;
   std::unique_ptr<headless::Autoplay> autoplay;
   std::unique_ptr<app::TestingAids> aids;
+  Haptics haptics;
   double last = -1;  // the previous frame's start; < 0: none to measure from
   int flushesSynced = 0;
   // Frame figures since the last reset: time between frames, and our own share of it.
@@ -83,6 +117,7 @@ void FrameOrFail() {
     a.last = -1;  // the time away is no frame time
     return;
   }
+  a.haptics.Frame();
   if (a.last >= 0) a.intervalMs.push_back(now - a.last);
   a.workMs.push_back(emscripten_get_now() - now);
   a.last = now;
@@ -170,6 +205,8 @@ EMSCRIPTEN_KEEPALIVE const char* barong_status() {
   j["savesSettled"] = !a.engine->prefs.dirty() && !web::SavesBusy() &&
                       a.flushesSynced == a.engine->prefs.flushWrites();
   j["canvas"] = {a.device.canvas().width(), a.device.canvas().height()};
+  const web::Canvas::Insets& in = a.device.canvas().insets();
+  j["insets"] = {in.top, in.right, in.bottom, in.left};
   j["audio"] = web::AudioRunning();
   out = j.dump();
   return out.c_str();
@@ -186,6 +223,59 @@ EMSCRIPTEN_KEEPALIVE const char* barong_widget(const char* name) {
   const double sy = c.height() > 0 ? c.cssHeight() / c.height() : 1;
   nlohmann::ordered_json j = {{"x", p.x * sx}, {"y", (c.height() - p.y) * sy}};
   out = j.dump();
+  return out.c_str();
+}
+
+// The page's own events: the phone turned sideways (the run pauses, as when the page
+// is left) and the back gesture (as Escape: a run pauses, an open panel closes, the main
+// menu asks before leaving).
+EMSCRIPTEN_KEEPALIVE void barong_page_pause() {
+  if (g_app && g_app->engine) g_app->engine->input.QueueFocusLost();
+}
+
+EMSCRIPTEN_KEEPALIVE void barong_page_back() {
+  if (!g_app || !g_app->engine) return;
+  g_app->engine->input.QueueKey(eng::Key::Escape, true);
+  g_app->engine->input.QueueKey(eng::Key::Escape, false);
+}
+
+// The screen's safe-area insets over the canvas, in CSS pixels.
+EMSCRIPTEN_KEEPALIVE void barong_page_insets(double top, double right, double bottom, double left) {
+  if (g_app) g_app->device.SetInsets(top, right, bottom, left);
+}
+
+// Every button and draggable slider on the screen, or with `names` (comma-separated)
+// every object of those names, in the canvas's CSS pixels from its top-left corner: its
+// rectangle, and where a press reaches it.
+EMSCRIPTEN_KEEPALIVE const char* barong_widgets(const char* names) {
+  static std::string out;
+  if (!g_app || !g_app->engine || !g_app->loop) return "[]";
+  const std::string wanted = std::string(",") + (names ? names : "") + ",";
+  const web::Canvas& c = g_app->device.canvas();
+  const double sx = c.width() > 0 ? c.cssWidth() / c.width() : 1;
+  const double sy = c.height() > 0 ? c.cssHeight() / c.height() : 1;
+  auto css = [&](const eng::Rect& r) {
+    return nlohmann::ordered_json{
+        {"x", r.x * sx}, {"y", (c.height() - r.y - r.h) * sy}, {"w", r.w * sx}, {"h", r.h * sy}};
+  };
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  const eng::Vec2 screen{static_cast<float>(c.width()), static_cast<float>(c.height())};
+  for (const auto& item : eng::UiSystem::Get().DrawList(screen)) {
+    const eng::Object& o = *item.object.get();
+    const auto b = o.GetComponent<eng::Button>();
+    const auto s = o.GetComponent<eng::Slider>();
+    const bool button = b && b->enabled(), slider = !button && s && s->enabled() && s->interactable;
+    if (wanted.size() > 2 ? wanted.find("," + o.name + ",") == std::string::npos
+                          : !button && !slider)
+      continue;
+    list.push_back({{"name", o.name},
+                    {"kind", button   ? "button"
+                             : slider ? "slider"
+                                      : "other"},
+                    {"rect", css(item.rect)},
+                    {"touch", css(eng::UiSystem::TouchArea(item))}});
+  }
+  out = list.dump();
   return out.c_str();
 }
 

@@ -42,6 +42,11 @@ eng::SpriteRef GetSprite(const std::string& name);
 // Draws a sprite afresh, here and now, bypassing the cache (tests).
 eng::SpriteRef BuildSprite(const std::string& name);
 
+// The game's icon, `size` pixels square, straight RGBA rows from the top: Barong's mask on
+// a lacquer-red disc with a gold rim. `maskable` fills the whole square and keeps the mask
+// inside the middle circle a launcher may cut it to.
+std::vector<uint8_t> AppIcon(int size, bool maskable);
+
 }  // namespace content::art
 
 namespace content::sounds {

@@ -280,6 +280,27 @@ eng::SpriteRef BuildSprite(const std::string& name) {
   return s;
 }
 
+std::vector<uint8_t> AppIcon(int size, bool maskable) {
+  Canvas c(size, size);
+  const float s = static_cast<float>(size), mid = s * 0.5f;
+  // A launcher may cut a maskable icon to a circle of 80 % of its side: the disc and the
+  // mask stay inside it, the dark ground fills the rest.
+  const float disc = maskable ? s * 0.4f : s * 0.5f - 1.f;
+  if (maskable) c.Fill([](float, float) { return -1.f; }, palette::kBlack);
+  c.Fill([&](float x, float y) { return Circle(x, y, mid, mid, disc); }, palette::kGold);
+  c.Fill([&](float x, float y) { return Circle(x, y, mid, mid, disc * 0.9f); }, palette::kRed);
+  const int face = std::max(8, static_cast<int>(disc * 1.45f));
+  const std::vector<uint8_t> mask =
+      Portrait(GetMesh("barong"), eng::Quat::Euler(0, 180, 0), face, 0.75f);
+  const int x0 = (size - face) / 2, y0 = (size - face) / 2 + face / 20;
+  for (int y = 0; y < face; ++y)
+    for (int x = 0; x < face; ++x) {
+      const uint8_t* m = &mask[(static_cast<size_t>(y) * face + x) * 4];
+      c.Blend(x0 + x, y0 + y, {m[0] / 255.f, m[1] / 255.f, m[2] / 255.f, 1}, m[3] / 255.f);
+    }
+  return c.Done();
+}
+
 eng::SpriteRef GetSprite(const std::string& name) {
   // Never torn down: the background may still be drawing as the program ends.
   static auto* mu = new std::mutex;

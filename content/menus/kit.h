@@ -19,6 +19,11 @@ inline const eng::Color kCream = eng::Color::RGBA8(255, 244, 218);
 inline const eng::Color kInk = eng::Color::RGBA8(48, 24, 10);
 inline const eng::Color kDim = eng::Color(0.f, 0.f, 0.f, 0.62f);
 
+// What a thumb needs, 48 CSS pixels on a 360 x 800 phone, in the units of a 1080 x 1920
+// canvas matched half by width and half by height: the height of a button or of the
+// area a slider takes a press in.
+inline constexpr float kThumb = 130;
+
 // A framed card: gold rim, then the face colour, so panels read as lacquered boards.
 // Its children keep "Panel" out of their names: only real panels carry it.
 eng::ObjectRef Card(eng::ObjectRef parent, const std::string& name, const eng::ui::Place& place,

@@ -19,6 +19,7 @@ eng::Ref<eng::Slider> Volume(eng::ObjectRef card, const char* name, const char* 
   // Full until the panel shows what is saved.
   auto s = eng::ui::MakeSlider(card, name, Box({0.5f, 1}, {720, 48}, {0, y - 70}), 0, 1, 1, true);
   s->fillColor = kit::kGold;
+  s->touchHeight = kit::kThumb;
   return s;
 }
 

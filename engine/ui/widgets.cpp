@@ -230,10 +230,21 @@ std::vector<UiSystem::DrawItem> UiSystem::DrawList(Vec2 screen) const {
   return out;
 }
 
+Rect UiSystem::TouchArea(const DrawItem& item) {
+  Rect r = item.rect;
+  const auto s = item.object->GetComponent<Slider>();
+  const float h = s ? s->touchHeight * item.scale : 0;
+  if (h > r.h) {
+    r.y -= (h - r.h) * 0.5f;
+    r.h = h;
+  }
+  return r;
+}
+
 UiSystem::Hit UiSystem::HitTest(Vec2 p) const {
   Hit hit;
   for (const DrawItem& item : DrawList(Engine::Current().input.screenSize())) {
-    if (!item.rect.Contains(p)) continue;
+    if (!TouchArea(item).Contains(p)) continue;
     const Object& o = *item.object.get();
     if (auto b = o.GetComponent<Button>(); b && b->enabled()) {
       hit = {b, {}, true};

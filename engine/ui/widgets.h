@@ -133,6 +133,9 @@ class Slider : public Component {
   // Clamped as set_value, heard by nobody: a panel showing what is saved.
   void SetValueWithoutNotify(float v);
   bool interactable = true;  // the player may drag it
+  // The height a finger may press it in, canvas units centred on the bar (a thin bar
+  // still takes a thumb); 0: the bar's own.
+  float touchHeight = 0;
   std::vector<FloatListener> onValueChanged;
   Color fillColor{1, 1, 1, 1};
   Color backgroundColor{0.2f, 0.2f, 0.2f, 0.8f};
@@ -194,6 +197,8 @@ class UiSystem : public Service {
     float scale = 1;
   };
   std::vector<DrawItem> DrawList(Vec2 screen) const;
+  // Where a press reaches the item: its rectangle, a slider's grown to its touch height.
+  static Rect TouchArea(const DrawItem& item);
 
   void Register(const Canvas& c);  // called by Canvas::Awake
 

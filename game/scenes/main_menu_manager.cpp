@@ -2,6 +2,7 @@
 
 #include "game/core/player_data.h"
 #include "game/scenes/loading.h"
+#include "game/scenes/settings_audio.h"
 
 namespace game {
 
@@ -31,6 +32,19 @@ bool MainMenuManager::WriteFirstRunDefaults() {
 void MainMenuManager::Awake() {
   loadingPanel->SetActive(false);
   WriteFirstRunDefaults();
+}
+
+void MainMenuManager::Update() {
+  const eng::Input& in = eng::Eng().input;
+  if (loading_ || !(in.GetKeyDown(eng::Key::Escape) || in.GetKeyDown(eng::Key::Back))) return;
+  if (confirmPanel->activeSelf())
+    Cancel();
+  else if (characterPanel->activeSelf())
+    CloseCharacters();
+  else if (SettingUI->activeSelf())
+    SettingUI->GetComponent<SettingsAudio>()->Close();  // as its close button
+  else
+    Quit();
 }
 
 void MainMenuManager::Load(int index) {

@@ -18,6 +18,9 @@ class MainMenuManager : public eng::Component {
   static constexpr int sceneIndex = 2;
 
   void Awake() override;
+  // Back (Escape on a desktop) closes what is open over the menu, else asks before
+  // leaving, as the quit button does.
+  void Update() override;
 
   void PlayGame();
   void Settings();

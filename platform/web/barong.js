@@ -248,6 +248,15 @@ mergeInto(LibraryManager.library, {
     if (Module.showClosed) Module.showClosed();
   },
 
+  barong_vibrate: function (ms, count) {
+    if (!navigator.vibrate) return;
+    var pattern = [];
+    for (var i = 0; i < count; ++i) pattern.push(HEAP32[(ms >> 2) + i]);
+    try {
+      navigator.vibrate(pattern);
+    } catch (e) {}
+  },
+
   barong_ready: function () {
     if (Module.onGameReady) Module.onGameReady();
   },

@@ -18,6 +18,7 @@ void barong_console(int level, const char* text);
 void barong_fail(const char* text);
 void barong_ready();
 void barong_closed();
+void barong_vibrate(const int* ms, int count);
 }
 
 namespace web {
@@ -59,6 +60,8 @@ void ConsoleSink::Write(eng::LogLevel level, std::string_view line) {
   const std::string s(line);
   barong_console(static_cast<int>(level), s.c_str());
 }
+
+void Vibrate(const int* ms, int count) { barong_vibrate(ms, count); }
 
 void Fail(const std::string& why) { barong_fail(why.c_str()); }
 void Ready() { barong_ready(); }

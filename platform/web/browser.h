@@ -33,6 +33,9 @@ class ConsoleSink : public eng::LogSink {
   void Write(eng::LogLevel level, std::string_view line) override;
 };
 
+// A vibration of `count` on/off durations in ms where the browser offers one (a phone).
+void Vibrate(const int* ms, int count);
+
 // Shows `why` over the canvas (and on the console) when the game cannot go on.
 void Fail(const std::string& why);
 // The first frame is on the screen: the page drops its loading note.

@@ -183,16 +183,28 @@ void Canvas::RefreshSize() {
   emscripten_get_element_css_size(selector_.c_str(), &cw, &ch);
   if (cw < 1 || ch < 1) return;
   double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
-  ratio = std::min(ratio, kMaxLongSide / std::max(cw, ch));
+  ratio = std::min(ratio, std::sqrt(kMaxPixels / (cw * ch)));
   const int w = std::max(1, static_cast<int>(std::lround(cw * ratio)));
   const int h = std::max(1, static_cast<int>(std::lround(ch * ratio)));
   cssW_ = cw;
   cssH_ = ch;
+  const float sx = static_cast<float>(w / cw), sy = static_cast<float>(h / ch);
+  insets_ = {static_cast<float>(cssInsets_[0]) * sy, static_cast<float>(cssInsets_[1]) * sx,
+             static_cast<float>(cssInsets_[2]) * sy, static_cast<float>(cssInsets_[3]) * sx};
+  input_->SetSafeInsets(
+      {.left = insets_.left, .right = insets_.right, .top = insets_.top, .bottom = insets_.bottom});
   if (w == w_ && h == h_) return;
   w_ = w;
   h_ = h;
   emscripten_set_canvas_element_size(selector_.c_str(), w_, h_);
   input_->SetScreenSize({static_cast<float>(w_), static_cast<float>(h_)});
+}
+
+void Canvas::SetInsets(double top, double right, double bottom, double left) {
+  const double in[4] = {top, right, bottom, left};
+  // A page's figure is outside input: nothing negative or absurd reaches the layout.
+  for (int i = 0; i < 4; ++i)
+    cssInsets_[i] = std::isfinite(in[i]) ? std::clamp(in[i], 0.0, 200.0) : 0;
 }
 
 void Canvas::OnPointer(int kind, double cssX, double cssY) {

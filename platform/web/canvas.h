@@ -34,10 +34,19 @@ class Canvas {
   bool contextLost() const { return lost_; }
   const std::string& contextName() const { return contextName_; }
 
-  // Device pixels per CSS pixel are capped here: a phone at 3x would draw nine times
-  // the pixels of a 1x screen for a picture nobody can tell apart at arm's length.
-  static constexpr double kMaxPixelRatio = 2.0;
-  static constexpr int kMaxLongSide = 1920;
+  // The screen's safe-area insets (notch, rounded corners, gesture bar) over the canvas,
+  // in CSS pixels; in drawing-buffer pixels below.
+  void SetInsets(double top, double right, double bottom, double left);
+  struct Insets {
+    float top = 0, right = 0, bottom = 0, left = 0;
+  };
+  const Insets& insets() const { return insets_; }
+
+  // A phone's own pixel ratio, up to 3, so text and edges are as sharp as its screen;
+  // the buffer's size is held to what a 3x phone of 412 x 915 CSS pixels has, which a
+  // desktop window of a few thousand pixels would go far past.
+  static constexpr double kMaxPixelRatio = 3.0;
+  static constexpr double kMaxPixels = 1236.0 * 2745.0;
 
   // Event plumbing; public for the C callbacks only.
   void OnPointer(int kind, double cssX, double cssY);
@@ -56,6 +65,8 @@ class Canvas {
   int context_ = 0;
   int w_ = 0, h_ = 0;
   double cssW_ = 0, cssH_ = 0;
+  double cssInsets_[4] = {0, 0, 0, 0};  // top, right, bottom, left
+  Insets insets_;
   bool lost_ = false;
   CanvasEvents events_;
   std::string contextName_;

@@ -22,6 +22,10 @@ class WebBackend : public platform::Backend {
   void CloseAudio() override;
 
   const Canvas& canvas() const { return canvas_; }
+  // The safe-area insets over the canvas, in CSS pixels (the page measures them).
+  void SetInsets(double top, double right, double bottom, double left) {
+    canvas_.SetInsets(top, right, bottom, left);
+  }
   // The page was hidden or lost focus since the last frame (the saves go to the storage).
   bool leftPage() const { return leftPage_; }
 

@@ -395,6 +395,23 @@ TEST(UiRouting, InteractableSliderFollowsThePointer) {
   EXPECT_FLOAT_EQ(vol->value(), 0.75f);
 }
 
+TEST(UiRouting, ASliderTakesAPressAnywhereInItsTouchHeight) {
+  Screen s;
+  Ref<Slider> vol = ui::MakeSlider(s.canvas, "Volume", ui::Box({0.5f, 0.2f}, {400, 40}), 0, 1, 1,
+                                   true);  // x 70..470, y 172..212; 100 tall: y 142..242
+  vol->touchHeight = 100;
+  const struct {
+    Vec2 at;
+    bool takes;
+  } cases[] = {{{90, 145}, true}, {{450, 240}, true}, {{270, 139}, false}, {{270, 245}, false}};
+  for (const auto& c : cases) {
+    s.Press(c.at);
+    EXPECT_EQ(UiSystem::Get().dragging() == vol, c.takes) << c.at.x << ", " << c.at.y;
+    s.Release(c.at);
+  }
+  EXPECT_FLOAT_EQ(vol->value(), 0.95f);  // where the last press inside was let go
+}
+
 TEST(UiRouting, TemplateButtonCallsItsOwnCopy) {
   TestWorld w;
   w.engine().input.SetScreenSize({540, 960});

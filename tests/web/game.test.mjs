@@ -6,7 +6,8 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  OUT, decodePng, missing, openGame, pictureFigures, start, status, swipe, tap, until, widget,
+  OUT, decodePng, missing, openGame, pictureFigures, start, startRun, status, swipe, tap, until,
+  widget,
 } from './harness.mjs';
 
 const why = missing();
@@ -15,12 +16,6 @@ const SHOTS = join(OUT, '..', 'web-test');
 
 // The play button: the main menu's, or the gameplay scene's tap-to-play panel.
 const playButton = (page) => widget(page, 'BtnPlayGame');
-
-async function startRun(page) {
-  const at = await playButton(page);
-  await tap(page, at.x, at.y);
-  return until(page, (s) => s.state === 'Play' || s.scene === 2, 'the story or the run');
-}
 
 describe('the game in Chromium', { skip: why || false }, () => {
   let env;

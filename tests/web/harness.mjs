@@ -53,13 +53,15 @@ export async function start() {
   return {
     browser,
     url,
-    // A phone in portrait, with its own storage (kept across reloads of its pages).
-    phone: () =>
+    // A phone in portrait, with its own storage (kept across reloads of its pages);
+    // `options` change its screen.
+    phone: (options = {}) =>
       browser.newContext({
         viewport: { width: 390, height: 844 },
         deviceScaleFactor: 2,
         isMobile: true,
         hasTouch: true,
+        ...options,
       }),
     async close() {
       await browser.close();
@@ -89,6 +91,14 @@ export async function openGame(env, query = '', page = null) {
 }
 
 export const status = (page) => page.evaluate(() => window.barong.status());
+
+// Taps the play button (the main menu's, or the gameplay scene's tap-to-play panel) and
+// waits for the story or the run.
+export async function startRun(page) {
+  const at = await widget(page, 'BtnPlayGame');
+  await tap(page, at.x, at.y);
+  return until(page, (s) => s.state === 'Play' || s.scene === 2, 'the story or the run');
+}
 
 // Waits until `pred(status)` holds; returns that status.
 export async function until(page, pred, what, timeoutMs = 30000) {

@@ -1,5 +1,6 @@
 // A static file server for the browser build, on the loopback address only, with the
-// MIME types the loader needs (application/wasm for streaming compilation).
+// MIME types the loader needs (application/wasm for streaming compilation), and the
+// build's precompressed copies (FILE.br, FILE.gz) to a browser that takes them.
 //   node tests/web/serve.mjs DIR [PORT]
 // It must outlive whatever a client does: a file it cannot read or a process out of file
 // descriptors costs that request an error status, never the server, and connections
@@ -19,6 +20,7 @@ const TYPES = {
   '.data': 'application/octet-stream',
   '.png': 'image/png',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Generous for a phone on a slow network; a client slower than this is cut off.
@@ -40,6 +42,17 @@ function failure(err) {
     default:
       return [500, 'cannot read the file'];
   }
+}
+
+// The encodings the request takes (q=0 refuses one).
+function accepted(req) {
+  const names = new Set();
+  for (const part of String(req.headers['accept-encoding'] || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (name && !(q && Number(q.slice(2)) === 0)) names.add(name);
+  }
+  return names;
 }
 
 function reply(res, [status, text], headers = {}) {
@@ -100,10 +113,27 @@ export function serve(dir, port = 0, host = '127.0.0.1', limits = {}) {
       reply(res, st.isFile() ? [405, 'method not allowed'] : [404, 'not found']);
       return;
     }
+    // The build's precompressed copy beside the file, brotli first, for a browser that
+    // takes it.
+    let encoding;
+    const takes = accepted(req);
+    for (const [name, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+      if (!takes.has(name)) continue;
+      const copy = await open(file + ext, constants.O_RDONLY | constants.O_NONBLOCK).catch(() => null);
+      const cst = copy && (await copy.stat().catch(() => null));
+      if (cst && cst.isFile() && inside(await realpath(file + ext).catch(() => ''))) {
+        await fh.close().catch(() => {});
+        [fh, st, encoding] = [copy, cst, name];
+        break;
+      }
+      await copy?.close().catch(() => {});
+    }
     res.writeHead(200, {
       'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
       'Content-Length': st.size,
       'Cache-Control': 'no-cache',
+      Vary: 'Accept-Encoding',
+      ...(encoding && { 'Content-Encoding': encoding }),
     });
     if (req.method === 'HEAD') {
       await fh.close().catch(() => {});

@@ -30,6 +30,10 @@ before(async () => {
   symlinkSync('barong.js', join(top, 'site', 'alias.js'));
   symlinkSync('../secret.txt', join(top, 'site', 'leak.txt'));
   symlinkSync(top, join(top, 'site', 'up'));
+  // Stand-ins for the build's precompressed copies: what is sent shows which was picked.
+  writeFileSync(join(top, 'site', 'barong.wasm.br'), 'brotli');
+  writeFileSync(join(top, 'site', 'barong.wasm.gz'), 'gzip');
+  writeFileSync(join(top, 'site', 'barong.js.gz'), 'gzip');
   server = await serve(join(top, 'site'), 0, '127.0.0.1', { idleMs: 300, requestMs: 600 });
   port = server.address().port;
 });
@@ -39,12 +43,14 @@ after(async () => {
 });
 
 // Raw paths, as a hostile client would send them (no URL clean-up on the way).
-const get = (path, method = 'GET', at = port) =>
+const get = (path, method = 'GET', at = port, headers = {}) =>
   new Promise((ok, fail) => {
-    const req = request({ host: '127.0.0.1', port: at, path, method, agent: false }, (res) => {
+    const req = request({ host: '127.0.0.1', port: at, path, method, headers, agent: false }, (res) => {
       let body = '';
       res.on('data', (d) => (body += d));
-      res.on('end', () => ok({ status: res.statusCode, type: res.headers['content-type'], body }));
+      res.on('end', () =>
+        ok({ status: res.statusCode, type: res.headers['content-type'], headers: res.headers, body }),
+      );
     });
     req.on('error', fail);
     req.end();
@@ -192,5 +198,26 @@ test('a file it cannot read, or no file descriptors left, costs only that reques
     for (const r of held) r.destroy();
     for (const c of idle) c.destroy();
     s.child.kill();
+  }
+});
+
+test('a precompressed copy goes to a browser that accepts it, marked as such', async () => {
+  const cases = [
+    // path, Accept-Encoding, body sent, Content-Encoding
+    ['/barong.wasm', 'gzip, deflate, br', 'brotli', 'br'],
+    ['/barong.wasm', 'br;q=0, gzip', 'gzip', 'gzip'],
+    ['/barong.wasm', 'identity', 'barong.wasm', undefined],
+    ['/barong.wasm', undefined, 'barong.wasm', undefined],
+    ['/barong.js', 'br, gzip', 'gzip', 'gzip'], // no brotli copy: the next one accepted
+    ['/barong.html', 'br, gzip', 'barong.html', undefined], // no copy at all
+  ];
+  for (const [path, accept, body, encoding] of cases) {
+    const r = await get(path, 'GET', port, accept ? { 'Accept-Encoding': accept } : {});
+    const what = `${path} with ${accept}`;
+    assert.equal(r.body, body, what);
+    assert.equal(r.headers['content-encoding'], encoding, what);
+    assert.equal(Number(r.headers['content-length']), body.length, what);
+    assert.match(r.type, path.endsWith('.wasm') ? /application\/wasm/ : /text\//, what);
+    assert.equal(r.headers.vary, 'Accept-Encoding', what);
   }
 });

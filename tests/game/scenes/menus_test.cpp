@@ -149,6 +149,32 @@ TEST_F(Menus, SettingsAndQuitPanels) {
   EXPECT_TRUE(w.engine().quitRequested());
 }
 
+// Back (a phone's gesture, Escape on a desktop) closes the topmost panel, one a press,
+// then asks before leaving; it never leaves by itself.
+TEST_F(Menus, BackClosesWhatIsOpenThenAsksBeforeLeaving) {
+  Open(1);
+  auto& menu = Find<game::MainMenuManager>();
+  auto back = [&](eng::Key k) {
+    w.engine().input.QueueKey(k, true);
+    w.engine().input.QueueKey(k, false);
+    w.Step();
+  };
+  menu.Settings();
+  menu.Characters();
+  w.Step();
+  back(eng::Key::Back);
+  EXPECT_FALSE(Active(menu.characterPanel));
+  EXPECT_TRUE(Active(menu.SettingUI));
+  back(eng::Key::Escape);
+  EXPECT_FALSE(Active(menu.SettingUI));
+  EXPECT_FALSE(Active(menu.confirmPanel));
+  back(eng::Key::Back);
+  EXPECT_TRUE(Active(menu.confirmPanel));
+  back(eng::Key::Escape);
+  EXPECT_FALSE(Active(menu.confirmPanel));
+  EXPECT_FALSE(w.engine().quitRequested());
+}
+
 TEST_F(Menus, CreditsOfferHomeOnlyOnceTheRollHasEnded) {
   Open(4);
   auto& credit = Find<game::Credit>();
