@@ -149,8 +149,11 @@ void BuildHome(UIManager& ui, ObjectRef canvas) {
   ui.PanelTapPlay = tap;
   Label(tap, "TapText", Span({0, 0.5f}, {1, 1}), T::kTapToPlay, 66, kGoldLight);
   Label(tap, "HowTo", Span({0, 0}, {1, 0.5f}), T::kHowTo, 36, kCream);
+  // Below a notch, as the in-game bar is.
+  ObjectRef corner = eng::ui::MakePanel(home, "SettingsCorner", Fill());
+  corner->AddComponent<eng::SafeArea>();
   Button(
-      home, "BtnSettings", Box({1, 1}, {340, 110}, {-200, -90}), T::kSettings, ui,
+      corner, "BtnSettings", Box({1, 1}, {340, 110}, {-200, -90}), T::kSettings, ui,
       [](UIManager& u) { u.Settings(); }, kGold, 44);
 }
 

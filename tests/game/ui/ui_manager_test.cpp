@@ -72,10 +72,12 @@ TEST_F(Hud, TopBarFitsTallScreensAndKeepsToTheSafeTop) {
     eng::Rect score = rect(ui().ScoreBackground->gameObject());
     eng::Rect coins = rect(ui().CoinBackground->gameObject());
     eng::Rect pause = rect(ui().BtnPause);
+    eng::Rect settings = rect(ui().PanelHome->Find("SettingsCorner")->Find("BtnSettings"));
     EXPECT_LT(score.x + score.w, coins.x) << "score and coin boxes overlap";
     EXPECT_LT(coins.x + coins.w, pause.x) << "the coin box runs under the pause button";
     EXPECT_LE(pause.x + pause.w, k.screen.x);
-    for (const eng::Rect& r : {score, coins, pause, rect(ui().runDistance_txt->gameObject())})
+    for (const eng::Rect& r :
+         {score, coins, pause, settings, rect(ui().runDistance_txt->gameObject())})
       EXPECT_LE(r.y + r.h, k.screen.y - k.safeTop + 1e-3f);
   }
 }
