@@ -8,6 +8,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/ui/widgets.h"
+#include "game/core/player_data.h"
 
 namespace content {
 
@@ -16,6 +17,7 @@ void RegisterScenes(eng::Engine& e) {
   // Every button a player presses answers, in the menus and in the run.
   eng::UiSystem::Get().clickSound = sounds::GetClip("click");
   eng::UiSystem::Get().clickVolume = RunEffectLevel("click");
+  game::PlayerData::GiveFirstRunValues(e.prefs);
   e.RegisterScene(0, SplashScene());
   e.RegisterScene(1, MainMenuScene());
   e.RegisterScene(2, StoryScene());

@@ -224,6 +224,13 @@ int Run(int argc, char** argv) {
     dump.close();
     if (dump.fail()) failed("could not write the scene to '" + opt.dumpFile + "'");
   }
+  // Saves that did not reach the disk (a full one) fail the run as well.
+  if (!engine.prefs.Flush() || !engine.prefs.saveError().empty()) {
+    const std::string& why = engine.prefs.saveError();
+    failed("could not save the preferences in '" + engine.prefs.dir() + "'" +
+           (why.empty() ? std::string() : " (" + why + ")"));
+  }
+  if (std::string why = startup.FinishLog(); !why.empty()) failed(why);
   ordered_json summary =
       headless::Summary(engine, result, frame, static_cast<double>(frame) * dtSeconds);
   summary["simMsPerFrame"] = frame ? wallMs / static_cast<double>(frame) : 0.0;

@@ -305,6 +305,7 @@ int main(int argc, char** argv) {
   std::string err;
   switch (app::ParseOptions(app::kWeb, argc, argv, a.opt, err)) {
     case app::ParseResult::Help:
+      web::ShowHelp(err);
       return 0;
     case app::ParseResult::Bad:
       web::Fail("barong: " + eng::Printable(err));

@@ -43,6 +43,8 @@ void FileSink::Write(LogLevel level, std::string_view line) {
   std::fprintf(f_, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(line.size()), line.data());
 }
 
+bool FileSink::Finish() { return f_ && std::fflush(f_) == 0 && !std::ferror(f_); }
+
 void MemorySink::Write(LogLevel level, std::string_view line) {
   lines_.push_back({level, std::string(line)});
 }

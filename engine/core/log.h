@@ -31,6 +31,8 @@ class FileSink : public LogSink {
   ~FileSink() override;
   bool ok() const { return f_ != nullptr; }
   void Write(LogLevel level, std::string_view line) override;
+  // Pushes out what is buffered; false when any line so far could not be written.
+  bool Finish();
 
  private:
   std::FILE* f_ = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/core/prefs.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@ namespace eng {
 namespace fs = std::filesystem;
 
 static constexpr const char* kFileName = "prefs.json";
+static constexpr const char* kLockName = "prefs.lock";
+static constexpr const char* kTempTag = ".tmp-";  // NAME.tmp-PID-N
 static constexpr int kFormat = 1;
 // Far more than any player's progress; a bigger file is not ours and is left alone.
 static constexpr size_t kMaxFileBytes = 16u << 20;
@@ -125,7 +128,7 @@ bool Prefs::KeepCopy(const std::string& text, std::string& why) {
                                               .count());
   for (int n = 1; n <= 1000; ++n) {
     const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) {
       why = std::strerror(errno);
@@ -146,17 +149,52 @@ bool Prefs::KeepCopy(const std::string& text, std::string& why) {
   return false;
 }
 
+Prefs::~Prefs() {
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+void Prefs::Lock() {
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
+  std::error_code ec;
+  fs::create_directories(dir_, ec);
+  const std::string name = (fs::path(dir_) / kLockName).string();
+  const int fd =
+      ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+  // A folder we cannot lock (read-only, no locks on its file system) is saved to as
+  // before: its flushes say what fails.
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    lockFd_ = fd;
+    // Ours alone now: a temporary file left in it is from a run that died mid-write
+    // (prefs.json.tmp is the name all runs once shared).
+    for (const auto& e : fs::directory_iterator(dir_, ec)) {
+      const std::string n = e.path().filename().string();
+      if (n.find(kTempTag) != std::string::npos || n == std::string(kFileName) + ".tmp")
+        ::unlink(e.path().c_str());
+    }
+    return;
+  }
+  inUse_ = errno == EWOULDBLOCK;
+  ::close(fd);
+}
+
 bool Prefs::Open(const std::string& dir) {
   dir_ = dir;
   path_ = (fs::path(dir) / kFileName).string();
   values_.clear();
   damagedCopy_.clear();
+  saveError_.clear();
+  setAside_.clear();
   dirty_ = false;
-  saving_ = true;
+  inUse_ = false;
+  Lock();
+  // Another process saves here: play on what it saved, and change nothing on disk.
+  saving_ = !inUse_;
   std::string text, why;
   switch (ReadWhole(path_, text, why)) {
     case ReadResult::Missing:
-      return true;  // a new player
+      return saving_;  // a new player
     case ReadResult::Unreadable:
       saving_ = false;
       LOG_ERROR("preferences: cannot read ", path_, " (", why,
@@ -179,14 +217,22 @@ bool Prefs::Open(const std::string& dir) {
         continue;
       }
       ++badKeys;
-      LOG_WARN("preferences: '", Printable(k, 60), "' in ", path_, " is damaged (", why,
-               "); it reads as its default");
+      setAside_.push_back(k);
+      const bool known = firstRun_.count(k) != 0;
+      LOG_WARN("preferences: '", Printable(k, 60), "' in ", path_, " is damaged (", why, "); ",
+               known ? "it starts again from its first-run value" : "it reads as its default");
     }
   } catch (const std::exception& e) {
     damage = e.what();
     values_.clear();
+    setAside_.clear();
   }
-  if (damage.empty() && badKeys == 0) return true;
+  // Only the damaged key starts over, so nothing that reads the others as missing
+  // resets them too.
+  for (const std::string& k : setAside_)
+    if (auto it = firstRun_.find(k); it != firstRun_.end()) values_[k] = it->second;
+  if (damage.empty() && badKeys == 0) return saving_;
+  if (inUse_) return false;  // its owner keeps it aside
 
   if (!KeepCopy(text, why)) {
     saving_ = false;
@@ -201,7 +247,7 @@ bool Prefs::Open(const std::string& dir) {
   } else {
     dirty_ = true;  // the next flush saves the keys that survived
     LOG_WARN("preferences: kept a copy of ", path_, " as ", damagedCopy_, "; ", badKeys,
-             badKeys == 1 ? " key reads" : " keys read", " as the default");
+             badKeys == 1 ? " damaged key" : " damaged keys", " set aside");
   }
   return false;
 }
@@ -266,23 +312,33 @@ void Prefs::EndScratch() {
 }
 
 // Temporary file, sync, rename, sync the folder: a crash at any instant leaves the old
-// file or the new one.
+// file or the new one. The temporary file is made here under a name of our own
+// (PATH.tmp-PID-N): never a file another process writes, nor one a link planted under
+// that name points to.
 bool Prefs::WriteAtomically(const std::string& path, std::string_view text, std::string& why) {
   std::error_code ec;
   fs::create_directories(dir_, ec);
-  std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string tmp;
+  int fd = -1;
+  for (int n = 0; n < 100 && fd < 0; ++n) {
+    tmp = path + kTempTag + std::to_string(::getpid()) + "-" + std::to_string(n);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     why = "cannot write " + tmp + ": " + std::strerror(errno);
     return false;
   }
-  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    why = "cannot save " + path + ": " + std::strerror(errno);
+  std::string err;
+  if (!WriteAll(fd, text) || ::fsync(fd) != 0) err = std::strerror(errno);
+  if (::close(fd) != 0 && err.empty()) err = std::strerror(errno);
+  if (err.empty() && ::rename(tmp.c_str(), path.c_str()) != 0) err = std::strerror(errno);
+  if (!err.empty()) {
     ::unlink(tmp.c_str());
+    why = "cannot save " + path + ": " + err;
     return false;
   }
+  // The rename itself lasts only once the folder is on disk.
   int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
@@ -292,14 +348,13 @@ bool Prefs::WriteAtomically(const std::string& path, std::string_view text, std:
 }
 
 bool Prefs::WriteFile(const std::string& name, std::string_view bytes) {
-  if (scratch_ || path_.empty()) return false;  // nothing is kept in these stretches
-  if (name.empty() || name.find('/') != std::string::npos || name == "prefs.json" || name[0] == '.')
+  // Nothing is kept in these stretches, nor beside a file we may not save over.
+  if (scratch_ || path_.empty() || !saving_) return false;
+  if (name.empty() || name.find('/') != std::string::npos || name == kFileName ||
+      name == kLockName || name[0] == '.')
     return false;
   std::string why;
-  if (!WriteAtomically((fs::path(dir_) / name).string(), bytes, why)) {
-    LOG_ERROR("saving ", name, ": ", why);
-    return false;
-  }
+  if (!WriteAtomically((fs::path(dir_) / name).string(), bytes, why)) return Failed(why);
   ++writes_;
   return true;
 }
@@ -323,13 +378,18 @@ bool Prefs::Flush() {
   // A key that is not UTF-8 is saved with U+FFFD in its place rather than throwing.
   std::string text = j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   std::string why;
-  if (!WriteAtomically(path_, text, why)) {
-    LOG_ERROR("preferences: ", why);
-    return false;
-  }
+  if (!WriteAtomically(path_, text, why)) return Failed(why);
   dirty_ = false;
+  saveError_.clear();
   ++writes_;
   return true;
+}
+
+bool Prefs::Failed(const std::string& why) {
+  // A full disk fails every frame's flush: said once, until a flush gets through.
+  if (saveError_.empty() && !quiet_) LOG_ERROR("preferences: ", why);
+  if (saveError_.empty()) saveError_ = why;
+  return false;
 }
 
 std::string Prefs::DefaultDir(const std::string& appName) {

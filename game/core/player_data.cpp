@@ -12,6 +12,20 @@ const std::string PlayerData::key_gong = "gong";
 const std::string PlayerData::key_story = "story";
 const std::string PlayerData::key_character = "character";
 
+const PlayerData::FirstRun& PlayerData::FirstRunValues() {
+  static const FirstRun values{{{&key_gong, 0.f},
+                                {&key_Tutorial, 0.f},
+                                {&key_masterVolume, 1.f},
+                                {&key_musicVolume, 1.f},
+                                {&key_masterSFXVolume, 1.f},
+                                {&key_story, 0.f}}};
+  return values;
+}
+
+void PlayerData::GiveFirstRunValues(eng::Prefs& store) {
+  for (const auto& [key, value] : FirstRunValues()) store.SetFirstRunValue(*key, value);
+}
+
 float PlayerData::Load(const std::string& key) { return eng::Store().GetFloat(key, 0.f); }
 
 float PlayerData::Clamped(float v, float lo, float hi) {

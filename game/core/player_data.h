@@ -1,6 +1,12 @@
 #pragma once
 // The keys under which progress and settings are saved.
+#include <array>
 #include <string>
+#include <utility>
+
+namespace eng {
+class Prefs;
+}
 
 namespace game {
 
@@ -24,6 +30,14 @@ struct PlayerData {
   }
   // Stores the float and flushes at once.
   static void Save(const std::string& key, float value);
+
+  // The first-run values of the six keys, in the order the main menu writes them.
+  using FirstRun = std::array<std::pair<const std::string*, float>, 6>;
+  static const FirstRun& FirstRunValues();
+  // A key the store has to set aside (its saved entry damaged) takes its own first-run
+  // value at once, so the menu's first-run rule, which resets all six when one is
+  // missing, finds nothing missing.
+  static void GiveFirstRunValues(eng::Prefs& store);
 
   // The "tutorial" step the arena ends on.
   static constexpr float k_TutorialComplete = 6.f;

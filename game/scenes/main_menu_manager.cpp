@@ -19,13 +19,7 @@ bool MainMenuManager::WriteFirstRunDefaults() {
   }
   if (!missing) return false;
   // One key gone means the file cannot be trusted: every value starts over together.
-  const std::pair<const std::string*, float> defaults[] = {{&PlayerData::key_gong, 0.f},
-                                                           {&PlayerData::key_Tutorial, 0.f},
-                                                           {&PlayerData::key_masterVolume, 1.f},
-                                                           {&PlayerData::key_musicVolume, 1.f},
-                                                           {&PlayerData::key_masterSFXVolume, 1.f},
-                                                           {&PlayerData::key_story, 0.f}};
-  for (const auto& [key, value] : defaults) PlayerData::Save(*key, value);
+  for (const auto& [key, value] : PlayerData::FirstRunValues()) PlayerData::Save(*key, value);
   return true;
 }
 

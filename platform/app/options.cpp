@@ -285,14 +285,19 @@ std::string CheckTogether(Program p, const Options& o) {
 ParseResult ParseOptions(Program p, int argc, const char* const* argv, Options& out,
                          std::string& error) {
   CLI::App cli{p == kWindow ? "Barong: Galungan Run, the game in a window."
-                            : "Barong: Galungan Run without a window: replays, the autopilot, "
-                              "traces.",
+               : p == kWeb
+                   ? "Barong: Galungan Run in the browser. The page's address takes these "
+                     "options as its query, without the dashes: ?scene=3&pref=tutorial=6&mute."
+                   : "Barong: Galungan Run without a window: replays, the autopilot, traces.",
                ProgramName(p)};
   cli.set_help_flag("-h,--help", "print this help and stop");
-  cli.footer(p == kWindow ? "Exit codes: 0 played; 1 a screenshot could not be saved; 2 bad "
-                            "arguments or input file; 3 no display or renderer; 4 GL errors."
-                          : "Exit codes: 0 ran; 1 an output could not be written; 2 bad "
-                            "arguments or input file (nothing is run or written).");
+  if (p != kWeb)
+    cli.footer(p == kWindow ? "Exit codes: 0 played; 1 a screenshot could not be saved; 2 bad "
+                              "arguments or input file; 3 no display, renderer or usable font; "
+                              "4 GL errors."
+                            : "Exit codes: 0 ran; 1 an output (trace, scene dump, summary, log) "
+                              "or the saves could not be written; 2 bad arguments, input file "
+                              "or preferences folder (nothing is run or written).");
   Declarer d(cli, p);
   Options o;
   DeclareOptions(d, o);
@@ -302,7 +307,8 @@ ParseResult ParseOptions(Program p, int argc, const char* const* argv, Options& 
     error = e.message;
     return ParseResult::Bad;
   } catch (const CLI::CallForHelp&) {
-    std::fputs(cli.help().c_str(), stdout);
+    error = cli.help();
+    if (p != kWeb) std::fputs(error.c_str(), stdout);  // the page shows it instead
     return ParseResult::Help;
   } catch (const CLI::ExtrasError&) {
     const std::vector<std::string> extra = cli.remaining();

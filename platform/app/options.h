@@ -70,8 +70,8 @@ struct Options {
 constexpr long long kMaxFrames = 10'000'000;
 
 enum class ParseResult { Run, Help, Bad };
-// Help goes to standard output; on Bad, `error` is the one-line message (without the
-// program's name: PrintError adds it).
+// On Help, `error` is the help text (also on standard output, but for the page); on
+// Bad, the one-line message (without the program's name: PrintError adds it).
 ParseResult ParseOptions(Program p, int argc, const char* const* argv, Options& out,
                          std::string& error);
 

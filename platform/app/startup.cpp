@@ -134,6 +134,8 @@ int Startup::Fail(const std::string& message) const {
 }
 
 std::optional<int> Startup::Prepare(int argc, const char* const* argv) {
+  // A file size limit fails a write (and says so) rather than killing the run.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::string err;
   switch (ParseOptions(program_, argc, argv, opt_, err)) {
     case ParseResult::Help:
@@ -175,11 +177,12 @@ std::optional<int> Startup::Prepare(int argc, const char* const* argv) {
   return std::nullopt;
 }
 
-void Startup::SetUpLog() const {
+void Startup::SetUpLog() {
   auto& log = eng::GetLog();
   log.ClearSinks();
   if (!opt_.logFile.empty()) {
-    log.AddSink(std::make_shared<eng::FileSink>(opt_.logFile));
+    logFile_ = std::make_shared<eng::FileSink>(opt_.logFile);
+    log.AddSink(logFile_);
     log.SetLevel(opt_.logLevel.value_or(eng::LogLevel::Debug));
     return;
   }
@@ -187,6 +190,11 @@ void Startup::SetUpLog() const {
   // The window says what it is doing; the simulator's standard error is for problems.
   log.SetLevel(
       opt_.logLevel.value_or(program_ == kWindow ? eng::LogLevel::Info : eng::LogLevel::Warning));
+}
+
+std::string Startup::FinishLog() {
+  if (!logFile_ || logFile_->Finish()) return {};
+  return "could not write the log to '" + opt_.logFile + "'";
 }
 
 std::optional<int> Startup::OpenPrefs(eng::Prefs& prefs) {
@@ -201,7 +209,15 @@ std::optional<int> Startup::OpenPrefs(eng::Prefs& prefs) {
     // A run stopped from outside still removes it.
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, OnStopSignal);
   }
+  // The simulator says what failed once, at the end, as for its other outputs.
+  prefs.SetQuiet(program_ == kSim);
   prefs.Open(dir);
+  if (prefs.inUse()) {
+    if (program_ == kSim)
+      return Fail("--prefs-dir: '" + dir +
+                  "' is in use by another game (one at a time saves there)");
+    LOG_WARN("preferences: ", dir, " is in use by another game: playing without saving");
+  }
   for (const auto& p : opt_.prefs) {
     if (auto* f = std::get_if<float>(&p.value))
       prefs.SetFloat(p.key, *f);

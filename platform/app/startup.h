@@ -2,6 +2,7 @@
 // What both programs do before their first frame, in one place: the command line, the
 // input script, the output files, the log, the preferences folder and the --pref values.
 // Everything that can be wrong with a request is found before anything is written.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,10 +30,13 @@ class Startup {
   double scriptDt() const { return opt_.dt.value_or(1.0 / 60.0); }
 
   // Standard error, or the --log file; the program's default level unless --log-level.
-  void SetUpLog() const;
+  void SetUpLog();
+  // Empty when every line reached the --log file (or there is none), else what failed.
+  std::string FinishLog();
   // Opens the preferences (--prefs-dir; else the player's data folder for the window, a
   // fresh temporary folder for the simulator) and stores the --pref values. Returns the
-  // exit code when the program should stop.
+  // exit code when the program should stop: the simulator stops when another process
+  // saves to the folder; the window plays on without saving, and says so.
   std::optional<int> OpenPrefs(eng::Prefs& prefs);
 
   // The one message format: "PROG: message" on one line; returns 2.
@@ -49,6 +53,7 @@ class Startup {
   Options opt_;
   std::vector<headless::InputCommand> commands_;
   std::string tempDir_;
+  std::shared_ptr<eng::FileSink> logFile_;
 };
 
 // False with "cannot read ..." or "input:LINE: ..." (without the program's name).

@@ -243,6 +243,13 @@ mergeInto(LibraryManager.library, {
     if (Module.showProblem) Module.showProblem(s);
   },
 
+  // ?help: the options in place of the game.
+  barong_help: function (text) {
+    var s = UTF8ToString(text);
+    if (Module.showHelp) Module.showHelp(s);
+    else console.log(s);
+  },
+
   // The game asked to end: a page cannot close itself, so it says goodbye instead.
   barong_closed: function () {
     if (Module.showClosed) Module.showClosed();

@@ -16,6 +16,7 @@ void barong_audio_install(float* (*mix)(int, int));
 int barong_audio_running();
 void barong_console(int level, const char* text);
 void barong_fail(const char* text);
+void barong_help(const char* text);
 void barong_ready();
 void barong_closed();
 void barong_vibrate(const int* ms, int count);
@@ -64,6 +65,7 @@ void ConsoleSink::Write(eng::LogLevel level, std::string_view line) {
 void Vibrate(const int* ms, int count) { barong_vibrate(ms, count); }
 
 void Fail(const std::string& why) { barong_fail(why.c_str()); }
+void ShowHelp(const std::string& text) { barong_help(text.c_str()); }
 void Ready() { barong_ready(); }
 void Closed() { barong_closed(); }
 

@@ -38,6 +38,8 @@ void Vibrate(const int* ms, int count);
 
 // Shows `why` over the canvas (and on the console) when the game cannot go on.
 void Fail(const std::string& why);
+// Shows the options (?help) in place of the game.
+void ShowHelp(const std::string& text);
 // The first frame is on the screen: the page drops its loading note.
 void Ready();
 // The game has ended (its exit button): the page says so in place of the game.

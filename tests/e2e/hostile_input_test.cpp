@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "engine/core/prefs.h"
 #include "tests/e2e/sim_support.h"
 
 namespace fs = std::filesystem;
@@ -87,19 +88,49 @@ TEST(HostileInput, BadCommandLinesRunNothingAndWriteNothing) {
   }
 }
 
-// A full disk is a failed run, not a quiet success.
-TEST(HostileInput, AFailedWriteOfAnOutputIsAFailedRun) {
+// A full disk is a failed run, not a quiet success: every output and the saves, each with
+// one line; and a folder another game saves to is refused before anything runs.
+TEST(HostileInput, ExitCodesOfFailedOutputsAndSaves) {
   SimDir d;
-  for (const std::string args : {"--trace /dev/full", "--dump-scene /dev/full", ""}) {
-    const std::string cmd = std::string(BARONG_SIM_PATH) + " --scene 3 --frames 3 " + args +
-                            (args.empty() ? " >/dev/full" : " >/dev/null") + " 2>" +
-                            d.File("err.txt");
+  eng::Prefs holder;  // another game, saving to this folder
+  holder.Open(d.File("held"));
+  holder.SetFloat("gong", 2.f);
+  ASSERT_TRUE(holder.Flush());
+  const std::string held = e2e::ReadFile(d.File("held/prefs.json"));
+  const std::string sim = std::string(BARONG_SIM_PATH) + " --scene 3 --frames 3 ";
+  const struct {
+    const char* what;
+    std::string cmd;  // run by bash, with pipefail
+    int code;
+    const char* says;
+  } cases[] = {
+      {"a clean run", sim + ">/dev/null", 0, ""},
+      {"the trace", sim + "--trace /dev/full >/dev/null", 1, "could not write the trace"},
+      {"the scene dump", sim + "--dump-scene /dev/full >/dev/null", 1, "could not write the scene"},
+      {"the summary", sim + ">/dev/full", 1, "could not write the summary"},
+      {"the log", sim + "--log /dev/full >/dev/null", 1, "could not write the log"},
+      // No file may grow past 0 bytes, as on a full disk; its messages go out by a pipe.
+      {"the saves on a full disk",
+       "(ulimit -f 0; exec " + sim + "--pref tutorial=6 --prefs-dir " + d.File("full") +
+           " 2>&1 >/dev/null) | cat >&2",
+       1, "could not save the preferences"},
+      {"a folder another game saves to", sim + "--prefs-dir " + d.File("held") + " >/dev/null", 2,
+       "is in use by another game"},
+  };
+  for (const auto& c : cases) {
+    const std::string cmd =
+        "bash -c 'set -o pipefail; " + c.cmd + "' 2>'" + d.File("err.txt") + "'";
     const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << args;
-    EXPECT_EQ(WEXITSTATUS(status), 1) << args;
+    ASSERT_TRUE(WIFEXITED(status)) << c.what;
+    EXPECT_EQ(WEXITSTATUS(status), c.code) << c.what;
     const std::string err = e2e::ReadFile(d.File("err.txt"));
-    EXPECT_NE(err.find("barong-sim: could not write"), std::string::npos) << args << ": " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.code ? 1 : 0) << c.what << ": " << err;
+    if (c.code) {
+      EXPECT_EQ(err.rfind("barong-sim: ", 0), 0u) << c.what << ": " << err;
+    }
+    EXPECT_NE(err.find(c.says), std::string::npos) << c.what << ": " << err;
   }
+  EXPECT_EQ(e2e::ReadFile(d.File("held/prefs.json")), held) << "the other game's save";
 }
 
 // Stopped from outside, the simulator still removes the preferences folder it made.
@@ -161,14 +192,15 @@ TEST(HostileInput, DamagedPrefsFilesKeepWhatCanBeRead) {
     auto r = RunSim("--scene 3 --frames 1 --log-level error --prefs-dir " + d.File("prefs"), d);
     ASSERT_EQ(r.exitCode, 0) << c.kind << ": " << r.err;
     ASSERT_EQ(r.trace.size(), 1u) << c.kind;
-    EXPECT_TRUE(r.trace[0]["gong"].is_null()) << c.kind;
     if (c.keysSurvive) {
       EXPECT_EQ(r.trace[0]["tutorial"], 6.0) << c.kind;
       EXPECT_EQ(r.trace[0]["story"], 1) << c.kind;
+      EXPECT_EQ(r.trace[0]["gong"], 0.0) << c.kind << ": the damaged key starts again";
     } else {
       // Lost with the file: the gameplay scene starts the player on the tutorial again.
       EXPECT_EQ(r.trace[0]["tutorial"], 0.0) << c.kind;
       EXPECT_TRUE(r.trace[0]["story"].is_null()) << c.kind;
+      EXPECT_TRUE(r.trace[0]["gong"].is_null()) << c.kind;
     }
     int copies = 0;
     for (const auto& e : fs::directory_iterator(d.File("prefs")))
@@ -187,4 +219,26 @@ TEST(HostileInput, DamagedPrefsFilesKeepWhatCanBeRead) {
   EXPECT_NE(r.err.find("is not a preferences file we can read and write"), std::string::npos)
       << r.err;
   EXPECT_TRUE(fs::is_directory(d.File("prefs/prefs.json")));
+}
+
+// One damaged value costs only itself: through the menu's first-run rule (one missing key
+// resets all six) the story, the tutorial and the gong pieces are kept.
+TEST(HostileInput, ADamagedVolumeKeepsTheRestOfTheProgress) {
+  SimDir d;
+  fs::create_directory(d.File("prefs"));
+  d.Write("prefs/prefs.json", R"({"format":1,"values":{"story":{"t":"i","v":1},)"
+                              R"("tutorial":{"t":"f","v":6},"gong":{"t":"f","v":4},)"
+                              R"("masterVolume":{"t":"f","v":"loud"},)"
+                              R"("musicVolume":{"t":"f","v":0.5},"sfxVolume":{"t":"f","v":1}}})");
+  // The splash, then the main menu and its first-run rule.
+  auto r = RunSim("--seconds 4 --log-level error --prefs-dir " + d.File("prefs"), d);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.trace.back()["scene"], 1);
+  EXPECT_EQ(r.trace.back()["story"], 1);
+  EXPECT_EQ(r.trace.back()["tutorial"], 6.0);
+  EXPECT_EQ(r.trace.back()["gong"], 4.0);
+  const auto saved = nlohmann::json::parse(e2e::ReadFile(d.File("prefs/prefs.json")))["values"];
+  EXPECT_EQ(saved["masterVolume"]["v"], 1.0) << "the damaged volume at full, as on a first run";
+  EXPECT_EQ(saved["musicVolume"]["v"], 0.5);
+  EXPECT_EQ(saved["gong"]["v"], 4.0);
 }

@@ -19,6 +19,9 @@ using testing_support::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 std::string Slurp(const std::string& p) {
   std::ifstream in(p);
   std::stringstream ss;
@@ -113,13 +116,125 @@ TEST(Prefs, KilledDuringFlushesNeverLeavesAnUnreadableFile) {
     if (check.HasKey("counter")) {
       EXPECT_EQ(check.GetFloat("other"), check.GetFloat("counter") * 2.f);
     }
+    // The killed run's temporary file is gone once the folder is ours.
+    for (const auto& e : fs::directory_iterator(d.path()))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
   }
 }
 
-namespace {
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
+// Two games on one folder: the first saves, the second plays on what it read without
+// saving, and the folder is free again once the first has gone.
+TEST(Prefs, OneProcessAtATimeSavesToAFolder) {
+  TempDir d;
+  auto first = std::make_unique<Prefs>();
+  EXPECT_TRUE(first->Open(d.path()));
+  first->SetFloat("gong", 2.f);
+  ASSERT_TRUE(first->Flush());
+  {
+    Prefs second;
+    EXPECT_FALSE(second.Open(d.path()));
+    EXPECT_TRUE(second.inUse());
+    EXPECT_FALSE(second.saving());
+    EXPECT_EQ(second.GetFloat("gong"), 2.f);  // it plays on what was saved
+    second.SetFloat("gong", 5.f);
+    EXPECT_FALSE(second.Flush());
+  }
+  first.reset();
+  Prefs third;
+  EXPECT_TRUE(third.Open(d.path()));
+  EXPECT_TRUE(third.saving());
+  EXPECT_EQ(third.GetFloat("gong"), 2.f);
 }
+
+// Processes racing for one folder, over many rounds: every save either happens or is not
+// tried (the folder was taken), and the file always parses and holds one process's whole
+// write. (They shared one temporary file, truncated on open: renames failed, changes
+// were lost, and a longer write's tail could be left after a shorter one.)
+TEST(Prefs, RacingProcessesLeaveOneWholeWrite) {
+  constexpr int kSteps = 6;
+  for (const int procs : {2, 8}) {
+    TempDir d;
+    const int rounds = procs == 2 ? 40 : 15;
+    for (int round = 0; round < rounds; ++round) {
+      // All start at once: they wait for the parent to close the pipe.
+      int go[2];
+      ASSERT_EQ(pipe(go), 0);
+      std::vector<pid_t> kids;
+      for (int id = 1; id <= procs; ++id) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+          close(go[1]);
+          char c;
+          while (read(go[0], &c, 1) > 0) {
+          }
+          Prefs p;
+          p.Open(d.path());
+          // Writes of different lengths, so a tail left over from a longer one shows.
+          p.DeleteAll();
+          for (int k = 0; k < 10 * id; ++k) p.SetInt("k" + std::to_string(k), id);
+          p.SetInt("writer", id);
+          bool saved = true;
+          for (int i = 0; i < kSteps; ++i) {
+            p.SetInt("step", i);
+            saved = p.Flush() && saved;
+          }
+          // 0 saved, 1 played without saving (another held the folder), 2 a save failed.
+          _exit(saved ? 0 : p.inUse() ? 1 : 2);
+        }
+        kids.push_back(pid);
+      }
+      close(go[0]);
+      close(go[1]);
+      for (const pid_t k : kids) {
+        int status = 0;
+        waitpid(k, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 2)
+            << procs << " processes, round " << round << ": a save failed";
+      }
+      Prefs check;
+      ASSERT_TRUE(check.Open(d.path())) << procs << " processes, round " << round;
+      const int id = check.GetInt("writer");
+      ASSERT_GE(id, 1) << procs << " processes, round " << round;
+      int keys = 0;
+      for (const auto& [k, v] : check.values())
+        if (k[0] == 'k') {
+          ++keys;
+          EXPECT_EQ(std::get<int>(v), id) << k << ", round " << round;
+        }
+      EXPECT_EQ(keys, 10 * id) << procs << " processes, round " << round;
+      EXPECT_EQ(check.GetInt("step"), kSteps - 1) << procs << " processes, round " << round;
+    }
+  }
+}
+
+// A link planted under a temporary name the store may pick (or the one fixed name it
+// used to have) is never written through, and the save still happens.
+TEST(Prefs, ALinkedTemporaryNameIsNeverWrittenThrough) {
+  TempDir d;
+  const std::string victim = d.path() + "/victim.txt";
+  WriteFile(victim, "not the store's");
+  std::vector<std::string> links;
+  {
+    Prefs p;
+    p.Open(d.path());
+    const std::string base = p.path() + ".tmp";
+    links.push_back(base);
+    for (int n = 0; n < 5; ++n)
+      links.push_back(base + "-" + std::to_string(getpid()) + "-" + std::to_string(n));
+    for (const std::string& l : links) fs::create_symlink(victim, l);
+    p.SetFloat("gong", 3.f);
+    EXPECT_TRUE(p.Flush());
+    EXPECT_EQ(Slurp(victim), "not the store's");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(p.path())));
+  }
+  Prefs again;
+  EXPECT_TRUE(again.Open(d.path()));
+  EXPECT_EQ(again.GetFloat("gong"), 3.f);
+  EXPECT_EQ(Slurp(victim), "not the store's");
+}
+
+namespace {
 std::string Entry(const char* type, const std::string& value) {
   return std::string("{\"t\":\"") + type + "\",\"v\":" + value + "}";
 }
@@ -150,19 +265,41 @@ TEST(Prefs, ADamagedEntryCostsOnlyItsOwnKey) {
   for (const std::string& gong : bad) {
     const std::string text = PrefsFile(gong);
     WriteFile(d.path() + "/prefs.json", text);
-    Prefs p;
-    EXPECT_FALSE(p.Open(d.path())) << gong;
-    EXPECT_TRUE(p.saving());
-    EXPECT_FALSE(p.HasKey("gong")) << gong;
-    EXPECT_EQ(p.GetInt("story"), 1) << gong;
-    EXPECT_EQ(p.GetFloat("tutorial"), 6.f) << gong;
-    ASSERT_FALSE(p.damagedCopy().empty()) << gong;
-    EXPECT_EQ(Slurp(p.damagedCopy()), text) << gong;
-    ASSERT_TRUE(p.Flush());
+    std::string copy;
+    {
+      Prefs p;
+      EXPECT_FALSE(p.Open(d.path())) << gong;
+      EXPECT_TRUE(p.saving());
+      EXPECT_FALSE(p.HasKey("gong")) << gong;
+      EXPECT_EQ(p.setAside(), std::vector<std::string>{"gong"}) << gong;
+      EXPECT_EQ(p.GetInt("story"), 1) << gong;
+      EXPECT_EQ(p.GetFloat("tutorial"), 6.f) << gong;
+      ASSERT_FALSE(p.damagedCopy().empty()) << gong;
+      copy = p.damagedCopy();
+      EXPECT_EQ(Slurp(copy), text) << gong;
+      ASSERT_TRUE(p.Flush());
+    }
     Prefs again;
     EXPECT_TRUE(again.Open(d.path())) << gong;
     EXPECT_EQ(again.GetInt("story"), 1) << gong;
+    fs::remove(copy);
+  }
+  // With a first-run value the damaged key starts again from it at once, and is saved so.
+  WriteFile(d.path() + "/prefs.json", PrefsFile(Entry("f", "1e39")));
+  {
+    Prefs p;
+    p.SetFirstRunValue("gong", 0.f);
+    EXPECT_FALSE(p.Open(d.path()));
+    EXPECT_TRUE(p.HasKey("gong"));
+    EXPECT_EQ(p.GetFloat("gong"), 0.f);
+    EXPECT_EQ(p.GetInt("story"), 1);
+    ASSERT_TRUE(p.Flush());
     fs::remove(p.damagedCopy());
+  }
+  {
+    Prefs again;
+    EXPECT_TRUE(again.Open(d.path()));
+    EXPECT_EQ(again.GetFloat("gong"), 0.f);
   }
   // The edges of each type are values like any other.
   WriteFile(d.path() + "/prefs.json",
