@@ -65,6 +65,12 @@ void BuildStoryCanvas(StoryManager& story) {
   story.storyPanel = panel;
   ObjectRef card = kit::Card(panel, "StoryCard", Box({0.5f, 0}, {980, 560}, {0, 360}), kit::kRed);
   story.storyText = kit::Label(card, "storyText", Fill(60, 110, 60, 50), "", 50, kit::kCream);
+  // The Barong the villagers call on, over the card's top edge.
+  story.barongImg = eng::ui::MakeImage(card, "barongImg", Box({0.5f, 1}, {240, 240}, {0, 60}),
+                                       eng::Color(1, 1, 1, 1), art::GetSprite("life"));
+  story.barongImg->raycastTarget = false;
+  story.barongSprites[0] = art::GetSprite("life");
+  story.barongSprites[1] = art::GetSprite("life_ket");
   auto& hint = panel->AddComponent<StoryTapHint>();
   hint.story = eng::Ref<StoryManager>(&story);
   hint.hint = kit::Label(card, "TapHint", eng::ui::Span({0, 0}, {1, 0}, {0, 30}, {0, 100}),
@@ -94,7 +100,7 @@ eng::SceneDef StoryScene() {
   def.name = "Story";
   def.prepare = PrepareSteps(
       {{"ground", "road", "penjor", "split_gate", "shrine", "tree", "villager", "celuluk"},
-       {"panel", "button", "warga"},
+       {"panel", "button", "warga", "life", "life_ket"},
        {"music_menu", "boss_cry"}});
   def.build = [] {
     auto& e = eng::Eng();

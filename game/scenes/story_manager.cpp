@@ -26,13 +26,19 @@ void StoryManager::Start() {
   storyPanel->SetActive(true);
   indexStory = 0;
   pendudukImg->SetActive(false);
+  if (barongImg) barongImg->object().SetActive(false);
   speedMove = 20;
 }
 
 void StoryManager::Update() {
   if (indexStory >= 0 && indexStory <= 5) {
+    const PlayerData::Hero hero = PlayerData::Character();
     storyTxt = kLines[indexStory];
-    if (indexStory == 4 && PlayerData::Character() == PlayerData::Hero::Ket) storyTxt = kLineKet;
+    if (indexStory == 4 && hero == PlayerData::Hero::Ket) storyTxt = kLineKet;
+    if (barongImg && indexStory >= 4) {
+      barongImg->object().SetActive(true);
+      barongImg->sprite = barongSprites[static_cast<int>(hero)];
+    }
     if (indexStory == 5) pendudukImg->SetActive(true);
   }
   storyText->text = storyTxt;

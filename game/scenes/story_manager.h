@@ -28,6 +28,10 @@ class StoryManager : public eng::Component {
   eng::Ref<eng::Text> progressValue;
   eng::ObjectRef pendudukImg;
   eng::Ref<eng::Text> storyText;
+  // The chosen Barong's face, shown from the line that calls on him: his picture by the
+  // saved choice (0 Bangkung, 1 Ket).
+  eng::Ref<eng::Image> barongImg;
+  eng::SpriteRef barongSprites[2];
   int32_t indexStory = 0;
   std::string storyTxt;
   float speedMove = 0;

@@ -30,6 +30,7 @@ TEST_F(Story, TapsReachTheDemonsLineAtMost) {
   EXPECT_EQ(Shown(), StoryManager::kLines[0]);
   EXPECT_FALSE(Active(story->celuluk));
   EXPECT_FALSE(Active(story->pendudukImg));
+  EXPECT_FALSE(Active(story->barongImg->gameObject()));
   EXPECT_FALSE(Active(story->loadingGameplayPanel));
   EXPECT_EQ(story->speedMove, 20.f);
   for (int i = 1; i <= 5; ++i) {
@@ -107,12 +108,16 @@ TEST_F(Story, TheDemonsLineNamesTheChosenBarong) {
   w.StepSeconds(story->celulukAnimFirst->GetCurrentAnimatorStateInfo(0).length + 0.2f);
   ASSERT_EQ(story->indexStory, 4);
   EXPECT_EQ(Shown(), StoryManager::kLines[4]);
+  ASSERT_TRUE(Active(story->barongImg->gameObject())) << "his face with the line that calls him";
+  EXPECT_EQ(story->barongImg->sprite->name, "life");
   prefs().SetInt(game::PlayerData::key_character, 1);
   w.Step();
   EXPECT_EQ(Shown(), StoryManager::kLineKet);
+  EXPECT_EQ(story->barongImg->sprite->name, "life_ket");
   prefs().SetFloat(game::PlayerData::key_character, 1.f);
   w.Step();
   EXPECT_EQ(Shown(), StoryManager::kLines[4]);
+  EXPECT_EQ(story->barongImg->sprite->name, "life");
 }
 
 TEST_F(Story, ToGamePlayRecordsTheStoryAsAnIntegerAndLoadsTheRun) {
