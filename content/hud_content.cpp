@@ -107,8 +107,8 @@ void BuildInGame(UIManager& ui, ObjectRef canvas) {
   ObjectRef people =
       Card(inGame, "peopleCollectedPanel", Box({0, 0}, {320, 130}, {200, 130}), kGreenDark);
   ui.peopleCollectedPanel = people;
-  eng::ui::MakeImage(people, "WargaIcon", Box({0, 0.5f}, {80, 80}, {70, 0}), kGreen,
-                     Sprite("button"));
+  eng::ui::MakeImage(people, "WargaIcon", Box({0, 0.5f}, {80, 80}, {70, 0}), Color(1, 1, 1, 1),
+                     Sprite("warga"));
   ui.PeopleSave_txt = Label(people, "PeopleSave_txt", Fill(120, 10, 20, 40), "0/30", 56, kCream);
   Label(people, "WargaCaption", Span({0, 1}, {1, 1}, {120, -48}, {-20, -10}), T::kVillagers, 30,
         kGoldLight);
