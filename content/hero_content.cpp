@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/art/library.h"
+#include "content/art/shadow.h"
 #include "content/hero/camera_cues.h"
 #include "content/hero/hero_animator_feed.h"
 #include "content/hero/hero_clips.h"
@@ -64,6 +65,7 @@ eng::ObjectRef BuildHero() {
   // The Barong the player chose: the same parts and poses, in his own look.
   const bool ket = game::PlayerData::Character() == game::PlayerData::Hero::Ket;
   art::BuildParts(visual, ket ? art::BarongKetRig() : art::BarongRig(), false);
+  art::AddShadow(hero, {}, {1.1f, 1.8f}, false, true);
 
   auto& move = hero->AddComponent<game::PlayerMove>();
   hero->AddComponent<HeroAnimatorFeed>();  // after the hero's move, before the animator advances

@@ -555,9 +555,11 @@ eng::MeshRef Penjor() {
   b.Box({0, 0.55f, 0}, {0.35f, 0.3f, 0.3f}, kWood);
   b.Taper({0, 0.78f, 0}, {0.5f, 0.16f, 0.45f}, 0.5f, 0.5f, kThatch);
   const int n = BuildingCoarse() ? 5 : 10;
-  auto at = [](float t) {  // straight up, then arching over
+  // Straight up, then arching over; tall enough that its sampian hangs above the
+  // gameplay camera (5 up, 6.2 at the top of a jump), so it never hides the road.
+  auto at = [](float t) {
     const float bend = t * t * t;
-    return Vec3{bend * 1.7f, 5.6f * t - bend * 0.9f, 0};
+    return Vec3{bend * 1.7f, 8.8f * t - bend * 0.9f, 0};
   };
   for (int i = 0; i < n; ++i) {
     const float t0 = static_cast<float>(i) / n, t1 = static_cast<float>(i + 1) / n;
@@ -655,6 +657,36 @@ eng::MeshRef Tree() {
   return b.Build("tree");
 }
 
+// A soft shadow one unit across, flat on y = 0: dark in the middle, fading to nothing
+// at its rim through the vertex alpha (drawn translucent).
+eng::MeshRef BlobShadow() {
+  eng::Mesh m;
+  m.name = "blob_shadow";
+  constexpr int kSides = 14;
+  const Color dark{0.1f, 0.07f, 0.05f, 1.f}, clear{0.1f, 0.07f, 0.05f, 0.f};
+  auto vertex = [&](float x, float z, Color c) {
+    m.positions.push_back({x, 0, z});
+    m.normals.push_back(Vec3::Up());
+    m.colors.push_back(c);
+    return static_cast<uint32_t>(m.positions.size() - 1);
+  };
+  const uint32_t centre = vertex(0, 0, dark);
+  std::vector<uint32_t> inner, outer;
+  for (int i = 0; i < kSides; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / kSides;
+    inner.push_back(vertex(std::cos(a) * 0.3f, std::sin(a) * 0.3f, Shade(dark, 1.f)));
+    outer.push_back(vertex(std::cos(a) * 0.5f, std::sin(a) * 0.5f, clear));
+  }
+  // Wound clockwise seen from above, as the builder winds a face that looks up.
+  for (int i = 0; i < kSides; ++i) {
+    const int j = (i + 1) % kSides;
+    m.indices.insert(m.indices.end(), {centre, inner[j], inner[i]});
+    m.indices.insert(m.indices.end(), {inner[i], inner[j], outer[j]});
+    m.indices.insert(m.indices.end(), {inner[i], outer[j], outer[i]});
+  }
+  return std::make_shared<eng::Mesh>(std::move(m));
+}
+
 // Never torn down (nor the cache below): a portrait drawn in the background may still be
 // making its mesh as the program ends.
 const std::map<std::string, std::function<eng::MeshRef()>>& Makers() {
@@ -675,6 +707,7 @@ const std::map<std::string, std::function<eng::MeshRef()>>& Makers() {
         {"split_gate", SplitGate},
         {"shrine", Shrine},
         {"tree", Tree},
+        {"blob_shadow", BlobShadow},
         {"cube", [] { return Cube("cube"); }},
         {"sphere", [] { return Sphere("sphere"); }},
     };

@@ -4,6 +4,7 @@
 
 #include "content/art/celuluk_meshes.h"
 #include "content/art/library.h"
+#include "content/art/shadow.h"
 #include "content/boss/boss_templates.h"
 #include "content/boss/celuluk_clips.h"
 #include "content/boss/celuluk_texts.h"
@@ -83,6 +84,7 @@ ObjectRef Fire() {
   ObjectRef root = eng::Eng().NewPrototype("CelulukFire");
   root->layer = track::kObstacleLayer;
   Drawn("Visual", root, {0, kHeight, 0}, "celuluk_fire", track::kObstacleLayer);
+  art::AddShadow(root, {}, {0.5f, 0.5f}, true);
   auto& s = root->AddComponent<eng::SphereCollider>();
   s.isTrigger = true;
   s.radius = 0.25f;
@@ -98,6 +100,7 @@ ObjectRef Bambu() {
   root->layer = track::kObstacleLayer;
   root->SetPosition({0, 0.4f, 0});
   Drawn("Visual", root, {0, -0.15f, 0}, "bambu", track::kObstacleLayer);
+  art::AddShadow(root, {0, -0.4f, 0}, {4.8f, 0.35f}, true);
   auto& box = root->AddComponent<eng::BoxCollider>();
   box.isTrigger = true;
   box.center = {0, -0.15f, 0};
@@ -118,6 +121,7 @@ eng::ObjectRef BuildCelulukTemplate() {
   // moods move the parts, and the fight moves the root; none writes another's node.
   ObjectRef entrance = Node("Entrance", boss, {});
   ObjectRef model = Node("Model", entrance, {});
+  art::AddShadow(entrance, {}, {1.8f, 1.3f}, true, true);
   model->SetLocalRotation(eng::Quat::Euler(0, 180, 0));  // his face towards the hero
   auto& modelAnim = model->AddComponent<eng::Animator>();
   modelAnim.controller = ModelController();

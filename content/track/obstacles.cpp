@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/art/library.h"
+#include "content/art/shadow.h"
 #include "content/track/track_templates.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
@@ -57,6 +58,7 @@ eng::Ref<game::Obstacle> Projectile(const char* name, const char* mesh, float y,
   eng::ObjectRef root = Root(name);
   Visual(root, mesh);
   root->GetChild(0)->SetLocalPosition({0, y, 0});
+  art::AddShadow(root, {}, {0.55f, 0.8f}, true);
   Trigger(root, {0, y, 0}, size);
   auto& anim = root->AddComponent<eng::Animator>();
   anim.controller = ProjectileController();
@@ -74,6 +76,7 @@ eng::Ref<game::Obstacle> Projectile(const char* name, const char* mesh, float y,
 eng::Ref<game::Obstacle> BuildBarricade() {
   eng::ObjectRef root = Root("Barricade");
   Visual(root, "barricade");
+  art::AddShadow(root, {}, {1.6f, 0.6f}, true);
   Trigger(root, {0, 0.6f, 0}, {1.3f, 1.2f, 0.4f});
   for (float side : {-1.f, 1.f}) {
     eng::ObjectRef plate = eng::Eng().NewPrototype(side < 0 ? "SidePlateL" : "SidePlateR", root);
@@ -92,6 +95,7 @@ eng::Ref<game::Obstacle> BuildBarricade() {
 eng::Ref<game::Obstacle> BuildLowWall() {
   eng::ObjectRef root = Root("LowWall");
   Visual(root, "low_wall");
+  art::AddShadow(root, {}, {5.0f, 0.9f}, true);
   Trigger(root, {0, 0.35f, 0}, {4.6f, 0.7f, 0.4f});
   auto& kind = root->AddComponent<game::AllLaneObstacle>();
   ImpactSound(root, kind);
@@ -104,6 +108,8 @@ eng::Ref<game::Obstacle> BuildLowWall() {
 eng::Ref<game::Obstacle> BuildHighGate() {
   eng::ObjectRef root = Root("HighGate");
   Visual(root, "high_gate");
+  // The bar's shadow falls across the lanes, the posts' at their feet.
+  art::AddShadow(root, {}, {4.8f, 0.6f}, true);
   Trigger(root, {0, 2.0f, 0}, {4.6f, 1.2f, 0.4f});
   auto& kind = root->AddComponent<game::AllLaneObstacle>();
   ImpactSound(root, kind);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "content/art/library.h"
+#include "content/art/shadow.h"
 #include "content/track/track_templates.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
@@ -71,6 +72,7 @@ eng::ObjectRef BuildCoin() {
   root->layer = kCoinLayer;
   root->tag = "Collectibles";
   PickupVisual(root, "coin", eng::Renderer::Motion::SpinBob);
+  art::AddShadow(root, {}, {0.4f, 0.3f}, true);
   PickupTrigger(root, 0.3f);
   root->AddComponent<game::PowerUp>();
   root->AddComponent<game::Coin>();
@@ -85,6 +87,7 @@ std::vector<eng::ObjectRef> BuildGongPieces() {
     root->layer = kGongLayer;
     root->tag = "Collectibles";
     PickupVisual(root, key, eng::Renderer::Motion::Glint);
+    art::AddShadow(root, {}, {0.8f, 0.45f}, true);
     PickupTrigger(root, 0.4f);
     auto& g = root->AddComponent<game::GongPowerUp>();
     g.id = i;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/art/library.h"
+#include "content/art/shadow.h"
 #include "content/track/track_templates.h"
 #include "content/track/villager_tint.h"
 #include "engine/anim/animator.h"
@@ -106,6 +107,7 @@ VillagerParts MakeVillager(bool inScene, const char* name, float size) {
   std::vector<eng::Ref<eng::Renderer>> parts =
       art::BuildParts(visual, art::VillagerRig(), !inScene);
   v.body = parts.front();  // the one the game colours; the others follow it
+  art::AddShadow(v.root, {}, {0.75f * size, 0.6f * size}, !inScene);
   auto& tint = v.root->AddComponent<VillagerTint>();
   tint.source = v.body;
   tint.parts.assign(parts.begin() + 1, parts.end());

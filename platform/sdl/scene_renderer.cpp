@@ -12,11 +12,13 @@ namespace sdlgl {
 
 namespace {
 
-// The afternoon of a feast day: a low warm sun from behind the camera's right shoulder,
-// a blue sky fading to a peach haze on the horizon, which is also the fog's colour.
-const eng::Vec3 kToSun = eng::Vec3{0.45f, 0.7f, -0.55f}.Normalized();
+// Late afternoon on a feast day: a low golden sun from behind the camera's right
+// shoulder, a blue sky fading to a peach haze on the horizon, which is also the fog's
+// colour. The fog keeps off the first forty units, so the road the hero reads keeps
+// its contrast.
+const eng::Vec3 kToSun = eng::Vec3{0.55f, 0.5f, -0.65f}.Normalized();
 const eng::Color kHorizon{0.98f, 0.84f, 0.66f};
-const float kFogStart = 28.f, kFogEnd = 120.f;
+const float kFogStart = 40.f, kFogEnd = 120.f;
 
 // A vertex lit by the sun and the sky, and fogged: the fog is mixed in here rather than
 // at every pixel (a face has one colour, so it comes out the same, and llvmpipe spends
@@ -40,8 +42,8 @@ vec4 Shade() {
   vec3 n = vec3(dot(iRow0.xyz, aNormal), dot(iRow1.xyz, aNormal), dot(iRow2.xyz, aNormal));
   n = normalize(n + vec3(0.0, 1e-6, 0.0));
   float sun = max(dot(n, uLightDir), 0.0);
-  vec3 ambient = mix(vec3(0.34, 0.29, 0.25), vec3(0.50, 0.55, 0.66), n.y * 0.5 + 0.5);
-  vec3 light = ambient + vec3(1.0, 0.86, 0.68) * 0.78 * sun;
+  vec3 ambient = mix(vec3(0.36, 0.27, 0.22), vec3(0.46, 0.52, 0.66), n.y * 0.5 + 0.5);
+  vec3 light = ambient + vec3(1.0, 0.8, 0.56) * 0.86 * sun;
   float d = clamp((length(wp - uCamPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
   gl_Position = uViewProj * vec4(wp, 1.0);
   return vec4(mix(aColor.rgb * iColor.rgb * light, uFogColor, d * (2.0 - d)),

@@ -1,10 +1,12 @@
 // The gameplay camera as the scene sets it up, seen on the phones the game runs on: the
 // lanes and the roadside stay in the picture on any portrait shape, the hero keeps to the
-// lower middle at about a sixth of the height, and the road ahead has room.
+// lower middle at about a sixth of the height, and the road ahead has room. And what
+// tells his height off the road: his shadow.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "content/art/shadow.h"
 #include "engine/render/render.h"
 #include "tests/game/player/run_fixture.h"
 
@@ -48,6 +50,25 @@ TEST_F(CameraFramingTest, LanesRoadsideAndHeroFitEveryPortraitShape) {
     EXPECT_GT(OnScreen({0, 0, 26}, s.aspect).y - OnScreen({0, 0, 0}, s.aspect).y, 0.25f);
     EXPECT_LT(OnScreen({0, 0, 1e4f}, s.aspect).y, 0.9f);
   }
+}
+
+TEST_F(CameraFramingTest, HeroShadowStaysOnTheRoadAndShrinksWhileHeJumps) {
+  StartPlaying(10);
+  eng::ObjectRef shadow;
+  for (size_t i = 0; i < hero->childCount(); ++i)
+    if (hero->GetChild(i)->GetComponent<content::art::GroundShadow>()) shadow = hero->GetChild(i);
+  ASSERT_TRUE(shadow) << "the hero casts no shadow";
+  const float restWidth = shadow->localScale().x;
+  const float restAlpha = shadow->GetComponent<eng::Renderer>()->material.color.a;
+  PressKey(eng::Key::W);
+  w.Step(15);  // a quarter of a second: near the top of the jump
+  ASSERT_GT(heroPos().y, 0.6f) << "the jump did not lift him";
+  EXPECT_NEAR(shadow->position().y, 0.025f, 1e-3f) << "the shadow rose with him";
+  EXPECT_NEAR(shadow->position().x, heroPos().x, 1e-4f);
+  EXPECT_LT(shadow->localScale().x, restWidth);
+  EXPECT_LT(shadow->GetComponent<eng::Renderer>()->material.color.a, restAlpha);
+  w.Step(60);  // landed
+  EXPECT_NEAR(shadow->localScale().x, restWidth, 1e-4f);
 }
 
 TEST(CameraFieldOfView, FollowsTheScreensShapeOnlyWhenAWidthIsSet) {

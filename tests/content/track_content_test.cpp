@@ -208,7 +208,9 @@ TEST(TrackContentTest, VillagersHunchWhileStruckAndCheerWhenSaved) {
   auto& seg = *tiles.chunks.front()->GetComponent<TrackSegment>();
   ASSERT_FALSE(seg.people.empty());
   eng::ObjectRef v = w.engine().Instantiate(seg.people.front());
-  auto parts = v->GetComponentsInChildren<eng::Renderer>();
+  // The figure's parts, under its visual (the shadow on the road beside it is no part).
+  auto parts = v->GetChild(0)->GetComponentsInChildren<eng::Renderer>();
+  ASSERT_EQ(v->GetChild(0)->name, "Visual");
   ASSERT_EQ(parts.size(), 4u);
   auto part = [&](const char* name) {
     eng::ObjectRef o;

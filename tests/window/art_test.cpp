@@ -29,11 +29,11 @@ Bounds Of(const eng::Mesh& m) {
   return b;
 }
 
-const char* kMeshes[] = {"barong",     "barong_ket", "celuluk",   "villager", "coin",
-                         "gong_0",     "gong_1",     "gong_2",    "gong_3",   "gong_4",
-                         "gong_5",     "gong_6",     "barricade", "low_wall", "high_gate",
-                         "missile",    "bullet",     "road",      "ground",   "penjor",
-                         "split_gate", "shrine",     "tree",      "cube",     "sphere"};
+const char* kMeshes[] = {"barong",    "barong_ket", "celuluk",    "villager", "coin",   "gong_0",
+                         "gong_1",    "gong_2",     "gong_3",     "gong_4",   "gong_5", "gong_6",
+                         "barricade", "low_wall",   "high_gate",  "missile",  "bullet", "road",
+                         "ground",    "penjor",     "split_gate", "shrine",   "tree",   "cube",
+                         "sphere",    "blob_shadow"};
 
 TEST(Art, EveryMeshIsSoundAndWoundOutwards) {
   for (const char* name : kMeshes) {
@@ -76,7 +76,7 @@ TEST(Art, SizesMatchTheLayout) {
       {"low_wall", {4.5f, 0.65f, 0.3f}, {4.8f, 0.75f, 0.5f}, 0.f},
       {"road", {4.79f, 0.1f, 17.99f}, {4.81f, 0.2f, 18.01f}, -0.1f},
       {"ground", {20.f, 0.1f, 17.99f}, {80.f, 0.3f, 18.01f}, -0.2f},
-      {"penjor", {1.2f, 4.5f, 0.2f}, {2.5f, 6.5f, 0.8f}, 0.f},
+      {"penjor", {1.2f, 7.f, 0.2f}, {2.5f, 8.5f, 0.8f}, 0.f},  // its sampian above the camera
   };
   for (const auto& t : table) {
     SCOPED_TRACE(t.name);
