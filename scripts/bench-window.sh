@@ -50,7 +50,8 @@ if [ -z "${DISPLAY:-}" ]; then
     maxw=$((${s%x*} > maxw ? ${s%x*} : maxw)) maxh=$((${s#*x} > maxh ? ${s#*x} : maxh))
   done
   exec 3>"$tmp/display"
-  Xvfb -displayfd 3 -screen 0 "$((maxw + 64))x$((maxh + 64))x24" -nolisten tcp >/dev/null 2>&1 &
+  # On the same cores: the picture goes through it at every swap, the floor's too.
+  taskset -c "$cores" Xvfb -displayfd 3 -screen 0 "$((maxw + 64))x$((maxh + 64))x24" -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
   [ -s "$tmp/display" ] || { echo "bench-window: Xvfb would not start" >&2; exit 3; }
@@ -107,7 +108,7 @@ for size in "${sizes[@]}"; do
   printf ', "floorMedianMs": %s, "floorP95Ms": %s, "medianOverFloor": %s, "p95OverMedian": %s' \
     "$fmed" "$fp95" "$(ratio "$med" "$fmed")" "$(ratio "$p95" "$med")"
   printf ', "firstFrameMs": %s, "startToExitMs": %s' "${first:-null}" "$(awk -v u="$whole" 'BEGIN {printf "%.1f", u / 1000}')"
-  for f in tickMedianMs swapMedianMs drawCalls triangles instances particles driverAllocsPerFrame; do
+  for f in tickMedianMs swapMedianMs drawCalls triangles instances particles driverAllocsPerFrame scene; do
     printf ', "%s": %s' "$f" "$(field "$f" "$last")"
   done
   printf ', "context": "%s"' "$(sed -n 's/.*"context": "\([^"]*\)".*/\1/p' "$last")"

@@ -180,11 +180,12 @@ int Run(int argc, char** argv) {
         "\"firstFrameMs\": %.1f, "
         "\"tickMedianMs\": %.2f, \"swapMedianMs\": %.2f, "
         "\"drawCalls\": %d, \"triangles\": %lld, \"instances\": %d, \"particles\": %d, "
-        "\"driverAllocsPerFrame\": %.0f, \"context\": \"%s\"}\n",
+        "\"driverAllocsPerFrame\": %.0f, \"scene\": \"%dx%d\", \"context\": \"%s\"}\n",
         frameMs.size(), device->width(), device->height(), Percentile(frameMs, 0.5),
         Percentile(frameMs, 0.95), firstFrameMs, Percentile(tickMs, 0.5), Percentile(swapMs, 0.5),
         st.drawCalls(), st.scene.triangles, st.scene.instances, st.scene.particles,
-        allocCounter ? Percentile(allocs, 0.5) : -1.0, device->contextName().c_str());
+        allocCounter ? Percentile(allocs, 0.5) : -1.0, st.sceneSize.width, st.sceneSize.height,
+        device->contextName().c_str());
   }
   if (bo.checkGl) LOG_INFO("GL errors: ", device->glErrors(), " in ", frame, " frames");
   if (bo.checkGl && device->glErrors() > 0 && rc == 0) rc = 4;

@@ -14,11 +14,14 @@
   X(PFNGLATTACHSHADERPROC, glAttachShader)                       \
   X(PFNGLBINDATTRIBLOCATIONPROC, glBindAttribLocation)           \
   X(PFNGLBINDBUFFERPROC, glBindBuffer)                           \
+  X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                 \
+  X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)               \
   X(PFNGLBINDTEXTUREPROC, glBindTexture)                         \
   X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                 \
   X(PFNGLBLENDFUNCPROC, glBlendFunc)                             \
   X(PFNGLBUFFERDATAPROC, glBufferData)                           \
   X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                     \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)   \
   X(PFNGLCLEARPROC, glClear)                                     \
   X(PFNGLCLEARCOLORPROC, glClearColor)                           \
   X(PFNGLCOMPILESHADERPROC, glCompileShader)                     \
@@ -26,7 +29,9 @@
   X(PFNGLCREATESHADERPROC, glCreateShader)                       \
   X(PFNGLCULLFACEPROC, glCullFace)                               \
   X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                     \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)           \
   X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                     \
+  X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)         \
   X(PFNGLDELETESHADERPROC, glDeleteShader)                       \
   X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                   \
   X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)           \
@@ -40,8 +45,12 @@
   X(PFNGLENABLEPROC, glEnable)                                   \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray) \
   X(PFNGLFINISHPROC, glFinish)                                   \
+  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer) \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)       \
   X(PFNGLFRONTFACEPROC, glFrontFace)                             \
   X(PFNGLGENBUFFERSPROC, glGenBuffers)                           \
+  X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                 \
+  X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)               \
   X(PFNGLGENTEXTURESPROC, glGenTextures)                         \
   X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                 \
   X(PFNGLGETERRORPROC, glGetError)                               \
@@ -55,6 +64,7 @@
   X(PFNGLLINKPROGRAMPROC, glLinkProgram)                         \
   X(PFNGLPIXELSTOREIPROC, glPixelStorei)                         \
   X(PFNGLREADPIXELSPROC, glReadPixels)                           \
+  X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)         \
   X(PFNGLSCISSORPROC, glScissor)                                 \
   X(PFNGLSHADERSOURCEPROC, glShaderSource)                       \
   X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                           \

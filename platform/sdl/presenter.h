@@ -4,25 +4,32 @@
 
 #include "engine/core/engine.h"
 #include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/scene_target.h"
 #include "platform/sdl/ui_renderer.h"
 
 namespace sdlgl {
 
 struct FrameStats {
   DrawStats scene;
+  PixelSize sceneSize;  // what the 3-D scene was drawn at
   int uiDrawCalls = 0;
   int drawCalls() const { return scene.drawCalls + uiDrawCalls; }
 };
 
 class Presenter {
  public:
+  // The most pixels the 3-D scene is drawn at; a bigger screen gets it scaled up.
+  static constexpr long long kScenePixels = 540 * 960;
+
   bool Init(const std::string& fontPath);
   void Render(const eng::Engine& e, int width, int height);
   const FrameStats& stats() const { return stats_; }
   bool drawUi = true;
+  long long scenePixels = kScenePixels;
 
  private:
   SceneRenderer scene_;
+  SceneTarget target_;
   UiRenderer ui_;
   SceneView view_;
   FrameStats stats_;
