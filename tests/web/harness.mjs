@@ -29,7 +29,9 @@ export function missing() {
   return null;
 }
 
-export async function start() {
+// `unthrottled`: frames are not held to the display's rate (for the benchmark, where the
+// time between frames should be what a frame costs).
+export async function start({ unthrottled = false } = {}) {
   const server = await serve(OUT, 0);
   // A closed network: nothing of the browser's own may try to call out, or it waits on
   // connections that never come. Each launch gets a fresh temporary profile. The
@@ -47,6 +49,7 @@ export async function start() {
       '--disable-background-networking',
       '--disable-component-update',
       '--disable-sync',
+      ...(unthrottled ? ['--disable-frame-rate-limit', '--disable-gpu-vsync'] : []),
     ],
   });
   const url = `http://127.0.0.1:${server.address().port}/barong.html`;
