@@ -125,10 +125,10 @@ void main() {
   vec3 horizon = vec3(0.98, 0.84, 0.66);
   vec3 mid = vec3(0.62, 0.76, 0.92);
   vec3 zenith = vec3(0.30, 0.52, 0.86);
-  vec3 field = vec3(0.55, 0.6, 0.38);  // below the horizon: far fields in the haze
+  vec3 field = vec3(0.55, 0.6, 0.38);  // below the horizon: far fields in the haze (kField)
   vec3 c = mix(horizon, mid, smoothstep(0.0, 0.18, h));
   c = mix(c, zenith, smoothstep(0.18, 0.7, h));
-  vColor = mix(c, field, smoothstep(0.0, -0.25, ray.y));
+  vColor = mix(c, field, smoothstep(0.0, -0.25, ray.y));  // all field from kFieldFrom down
   gl_Position = vec4(aNdc, 1.0, 1.0);
 }
 )";
@@ -140,6 +140,9 @@ void main() { oColor = vec4(vColor, 1.0); }
 )";
 
 constexpr int kSkyCols = 4, kSkyRows = 48;
+// The sky's colour below the horizon, where its shader has faded all the way to it.
+const eng::Color kField{0.55f, 0.6f, 0.38f};
+constexpr float kFieldFrom = -0.25f;  // the height of a unit ray from which down
 // Position, corner, colour, shape.
 constexpr int kParticleVertexFloats = 10;
 // Reaches past every effect's particles from its origin, for culling the effect whole.
@@ -425,9 +428,11 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height, double ti
   const eng::Vec3 right = cam.rot * eng::Vec3::Right(), up = cam.rot * eng::Vec3::Up(),
                   fwd = cam.rot * eng::Vec3::Forward();
 
-  // Depth only: the sky pass paints every pixel no mesh covers.
+  // The sky pass paints every pixel no mesh covers, but for the rows that see only the
+  // fields: the clear paints those, at a fraction of the cost.
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  glClearColor(kField.r, kField.g, kField.b, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -517,8 +522,22 @@ void SceneRenderer::DrawSky(eng::Vec3 r, eng::Vec3 u, eng::Vec3 f, float tanHalf
   glUniform3f(sRight_, rs.x, rs.y, rs.z);
   glUniform3f(sUp_, us.x, us.y, us.z);
   glUniform3f(sFwd_, f.x, f.y, f.z);
+  // A row whose every corner sees only the fields would paint the clear colour again:
+  // from the bottom up, such rows are left out (about half the sky, looking down the
+  // street). The rest is drawn as it always was, so no pixel changes.
+  auto fieldOnly = [&](int row) {
+    const float y = -1.f + 2.f * static_cast<float>(row) / kSkyRows;
+    for (int c = 0; c <= kSkyCols; ++c) {
+      const float x = -1.f + 2.f * static_cast<float>(c) / kSkyCols;
+      const eng::Vec3 ray = f + rs * x + us * y;
+      if (ray.y > kFieldFrom * ray.Length()) return false;
+    }
+    return true;
+  };
+  int first = 0;
+  while (first < kSkyRows && fieldOnly(first) && fieldOnly(first + 1)) ++first;
   glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, kSkyCols * kSkyRows * 6);
+  glDrawArrays(GL_TRIANGLES, first * kSkyCols * 6, (kSkyRows - first) * kSkyCols * 6);
   glBindVertexArray(0);
 }
 
