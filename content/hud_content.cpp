@@ -153,12 +153,12 @@ void BuildHome(UIManager& ui, ObjectRef canvas) {
   ObjectRef corner = eng::ui::MakePanel(home, "SettingsCorner", Fill());
   corner->AddComponent<eng::SafeArea>();
   Button(
-      corner, "BtnSettings", Box({1, 1}, {340, 110}, {-200, -90}), T::kSettings, ui,
+      corner, "BtnSettings", Box({1, 1}, {340, kThumb}, {-200, -100}), T::kSettings, ui,
       [](UIManager& u) { u.Settings(); }, kGold, 44);
 }
 
 void BuildPause(UIManager& ui, ObjectRef canvas) {
-  ObjectRef pause = Card(canvas, "PausePanel", Box({0.5f, 0.5f}, {820, 1260}), kRed);
+  ObjectRef pause = Card(canvas, "PausePanel", Box({0.5f, 0.5f}, {820, 1400}), kRed);
   ui.PausePanel = pause;
   Label(pause, "PauseTitle", Box({0.5f, 1}, {700, 140}, {0, -130}), T::kPause, 100, kGoldLight);
   Button(pause, "BtnResume", Row(0), T::kResume, ui, [](UIManager& u) { u.Resume(); });
@@ -169,12 +169,12 @@ void BuildPause(UIManager& ui, ObjectRef canvas) {
   Button(
       pause, "BtnExit", Row(5), T::kExit, ui, [](UIManager& u) { u.Exit(); }, kCream);
   Button(
-      pause, "BtnClose", Box({1, 1}, {110, 110}, {-40, -40}), "X", ui,
+      pause, "BtnClose", Box({1, 1}, {kThumb, kThumb}, {-50, -50}), "X", ui,
       [](UIManager& u) { u.Close(); }, kCream, 60, kRedDark);
 }
 
 void BuildGameOver(UIManager& ui, ObjectRef canvas) {
-  ObjectRef over = Card(canvas, "PanelGameOver", Box({0.5f, 0.5f}, {880, 1240}), kGreen);
+  ObjectRef over = Card(canvas, "PanelGameOver", Box({0.5f, 0.5f}, {880, 1340}), kGreen);
   ui.PanelGameOver = over;
   Label(over, "GameOverTitle", Box({0.5f, 1}, {820, 140}, {0, -120}), T::kGameOver, 80, kGoldLight);
   auto total = [&](int i, const char* caption, const std::string& name) {
@@ -188,7 +188,7 @@ void BuildGameOver(UIManager& ui, ObjectRef canvas) {
   ui.distance_GO = total(1, T::kDistance, "distance_GO");
   ui.powerUp_GO = total(2, T::kCoins, "powerUp_GO");
   // The rewarded continue: greyed until an advertisement is loaded.
-  auto cont = eng::ui::MakeButton(over, "BtnContinue", Row(0, -640, 120, 680), T::kContinueAd,
+  auto cont = eng::ui::MakeButton(over, "BtnContinue", Row(0, -640, kThumb, 680), T::kContinueAd,
                                   kGoldLight, Sprite("button"), 46, kInk);
   cont->interactable = false;
   canvas->AddComponent<game::ShowAdButton>().button = cont;
@@ -250,18 +250,18 @@ void BuildInfo(UIManager& ui, ObjectRef canvas) {
                      Color(1, 1, 1, 1), Sprite("celuluk"));
   ui.celulukText =
       Label(boss, "celulukText", Span({0, 0}, {1, 1}, {70, 300}, {-70, -540}), "", 48, kInk);
-  Button(boss, "BtnNextPercakapanCeluluk", Box({1, 0}, {300, 110}, {-200, 250}), T::kNext, ui,
+  Button(boss, "BtnNextPercakapanCeluluk", Box({1, 0}, {300, kThumb}, {-200, 250}), T::kNext, ui,
          [](UIManager& u) { u.NextPercakapanCeluluk(); });
   boss->SetActive(false);
 
   ObjectRef help2 =
       InfoPage(card, "infoBantuan2Panel", T::kBantuan2Title, T::kBantuan2Text, "life");
   ui.infoBantuan2Panel = help2;
-  Button(help2, "BtnNextPercakapanCeluluk", Box({1, 0}, {300, 110}, {-200, 250}), T::kNext, ui,
+  Button(help2, "BtnNextPercakapanCeluluk", Box({1, 0}, {300, kThumb}, {-200, 250}), T::kNext, ui,
          [](UIManager& u) { u.NextPercakapanCeluluk(); });
 
   ui.btnClosePanelInfo = Button(
-      card, "btnClosePanelInfo", Box({0.5f, 0}, {440, 120}, {0, 110}), T::kClose, ui,
+      card, "btnClosePanelInfo", Box({0.5f, 0}, {440, kThumb}, {0, 120}), T::kClose, ui,
       [](UIManager& u) { u.ClosePanelInfo(); }, kRed, 52, kCream);
   info->SetActive(false);
 }
@@ -283,7 +283,7 @@ eng::ObjectRef BuildHud(eng::ObjectRef streamer) {
   ObjectRef pauseCorner = eng::ui::MakePanel(canvas, "PauseCorner", Fill());
   pauseCorner->AddComponent<eng::SafeArea>();
   ui.BtnPause = Button(
-                    pauseCorner, "BtnPause", Box({1, 1}, {120, 120}, {-72, -70}), "II", ui,
+                    pauseCorner, "BtnPause", Box({1, 1}, {kThumb, kThumb}, {-90, -88}), "II", ui,
                     [](UIManager& u) { u.Pause(); }, kCream, 60, kRedDark)
                     ->gameObject();
   BuildHome(ui, canvas);

@@ -59,7 +59,7 @@ eng::SceneDef CreditsScene() {
     credit.creditAnim = eng::Ref<eng::Animator>(&roller);
 
     credit.btnHome = kit::Button(
-        canvas, "btnHome", Box({0.5f, 0}, {560, 130}, {0, 200}), T::kHome, credit,
+        canvas, "btnHome", Box({0.5f, 0}, {560, kit::kThumb}, {0, 200}), T::kHome, credit,
         [](game::Credit& c) { c.Home(); }, kit::kGoldLight, 60);
     kit::LoadingParts loading = kit::LoadingPanel(canvas, "LoadingPanel");
     credit.LoadingPanel = loading.panel;

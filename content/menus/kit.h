@@ -20,9 +20,10 @@ inline const eng::Color kInk = eng::Color::RGBA8(48, 24, 10);
 inline const eng::Color kDim = eng::Color(0.f, 0.f, 0.f, 0.62f);
 
 // What a thumb needs, 48 CSS pixels on a 360 x 800 phone, in the units of a 1080 x 1920
-// canvas matched half by width and half by height: the height of a button or of the
-// area a slider takes a press in.
-inline constexpr float kThumb = 130;
+// canvas (a third of a CSS pixel each when it is fitted to the width, a little more when
+// it blends width and height): the height of a button, or of the area a slider takes a
+// press in.
+inline constexpr float kThumb = 145;
 
 // A framed card: gold rim, then the face colour, so panels read as lacquered boards.
 // Its children keep "Panel" out of their names: only real panels carry it.
@@ -46,7 +47,7 @@ eng::Ref<eng::Button> Button(eng::ObjectRef parent, const std::string& name,
 }
 
 // A column of buttons from the top of a card down.
-inline eng::ui::Place Row(int i, float top = -300, float height = 120, float width = 560) {
+inline eng::ui::Place Row(int i, float top = -300, float height = kThumb, float width = 560) {
   return eng::ui::Box({0.5f, 1.f}, {width, height},
                       {0.f, top - static_cast<float>(i) * (height + 30)});
 }

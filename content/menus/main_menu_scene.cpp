@@ -60,8 +60,8 @@ void BuildCharacterPanel(MainMenuManager& menu, SelectCharacters& carousel, Obje
       [](SelectCharacters& c) { c.ButtonRightArrow(); }, kit::kGold, 90);
   ObjectRef bottom =
       kit::Card(panel, "CharacterFooter", Box({0.5f, 0}, {900, 700}, {0, 410}), kit::kGreen);
-  auto chosen = kit::Button(bottom, "BtnCloseCharacters", Box({0.5f, 0.5f}, {560, 130}), T::kChosen,
-                            menu, [](MainMenuManager& m) { m.CloseCharacters(); });
+  auto chosen = kit::Button(bottom, "BtnCloseCharacters", Box({0.5f, 0.5f}, {560, kit::kThumb}),
+                            T::kChosen, menu, [](MainMenuManager& m) { m.CloseCharacters(); });
   chosen->onClick.insert(chosen->onClick.begin(),
                          eng::Bind(carousel, [](SelectCharacters& c) { c.Choose(); }));
   panel->SetActive(false);
@@ -74,10 +74,10 @@ void BuildConfirm(MainMenuManager& menu, ObjectRef canvas) {
   ObjectRef card = kit::Card(confirm, "ConfirmCard", Box({0.5f, 0.5f}, {860, 620}), kit::kRed);
   kit::Label(card, "ConfirmText", Box({0.5f, 1}, {760, 200}, {0, -160}), T::kQuitQuestion, 64,
              kit::kGoldLight);
-  kit::Button(card, "BtnCancel", Box({0.5f, 0}, {340, 120}, {-190, 140}), T::kCancel, menu,
+  kit::Button(card, "BtnCancel", Box({0.5f, 0}, {340, kit::kThumb}, {-190, 150}), T::kCancel, menu,
               [](MainMenuManager& m) { m.Cancel(); });
   kit::Button(
-      card, "BtnExit", Box({0.5f, 0}, {340, 120}, {190, 140}), T::kExit, menu,
+      card, "BtnExit", Box({0.5f, 0}, {340, kit::kThumb}, {190, 150}), T::kExit, menu,
       [](MainMenuManager& m) { m.Exit(); }, kit::kCream);
   confirm->SetActive(false);
 }
@@ -95,7 +95,7 @@ void BuildMenuCanvas(SelectCharacters& carousel) {
              70, kit::kCream);
 
   ObjectRef buttons =
-      eng::ui::MakePanel(canvas, "MenuButtons", Box({0.5f, 0}, {640, 700}, {0, 400}));
+      eng::ui::MakePanel(canvas, "MenuButtons", Box({0.5f, 0}, {640, 880}, {0, 560}));
   const struct {
     const char* name;
     const char* label;
@@ -109,7 +109,7 @@ void BuildMenuCanvas(SelectCharacters& carousel) {
   for (const auto& r : rows) {
     auto op = r.op;
     kit::Button(
-        buttons, r.name, kit::Row(i, -60, 105, 560), r.label, menu,
+        buttons, r.name, kit::Row(i, -80, kit::kThumb, 560), r.label, menu,
         [op](MainMenuManager& m) { (m.*op)(); }, i == 0 ? kit::kGoldLight : kit::kGold,
         i == 0 ? 64 : 52);
     ++i;

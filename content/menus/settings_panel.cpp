@@ -49,14 +49,14 @@ eng::ObjectRef BuildSettingsPanel(eng::ObjectRef parent, const std::string& name
       eng::BindFloat(audio, [](SettingsAudio& a, float v) { a.MasterSFXVolumeChangeValue(v); }));
 
   int row = 0;
-  kit::Button(card, "BtnResetMusic", kit::Row(row++, -800, 110, 600), T::kResetMusic, audio,
+  kit::Button(card, "BtnResetMusic", kit::Row(row++, -800, kit::kThumb, 600), T::kResetMusic, audio,
               [](SettingsAudio& a) { a.ResetMusic(); });
   if (withDeleteData)
     kit::Button(
-        card, "BtnDeleteData", kit::Row(row++, -800, 110, 600), T::kDeleteData, audio,
+        card, "BtnDeleteData", kit::Row(row++, -800, kit::kThumb, 600), T::kDeleteData, audio,
         [](SettingsAudio& a) { a.DeleteData(); }, kit::kRed, 52, kit::kCream);
   kit::Button(
-      card, "BtnCloseSettings", kit::Row(row, -800, 110, 600), T::kClose, audio,
+      card, "BtnCloseSettings", kit::Row(row, -800, kit::kThumb, 600), T::kClose, audio,
       [](SettingsAudio& a) { a.Close(); }, kit::kCream);
   return panel;
 }

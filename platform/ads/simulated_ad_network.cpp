@@ -288,11 +288,12 @@ void BuildCard(const std::shared_ptr<SimulatedAdNetwork::Shared>& s, int ad) {
                                       0, static_cast<float>(std::max(s->config.length, 0.001)), 0);
   card.progress->fillColor = kAccent;
 
-  auto skip = eng::ui::MakeButton(root, "BtnSkipAd", Box({0.5f, 0}, {620, 130}, {0, 330}),
+  // 48 CSS pixels a thumb needs on a 360 x 800 phone are 129 units of this canvas.
+  auto skip = eng::ui::MakeButton(root, "BtnSkipAd", Box({0.5f, 0}, {620, 140}, {0, 330}),
                                   "Lewati (tanpa hadiah)", kLight, {}, 48, kInk);
   skip->onClick.push_back(eng::Bind(card, [](AdCard& c) { c.Leave(); }));
   card.skipButton = skip->gameObject();
-  auto close = eng::ui::MakeButton(root, "BtnCloseAd", Box({0.5f, 0}, {620, 130}, {0, 330}),
+  auto close = eng::ui::MakeButton(root, "BtnCloseAd", Box({0.5f, 0}, {620, 140}, {0, 330}),
                                    "Tutup", kAccent, {}, 56, kInk);
   close->onClick.push_back(eng::Bind(card, [](AdCard& c) { c.Leave(); }));
   card.closeButton = close->gameObject();

@@ -102,7 +102,7 @@ TEST(Flow, SettingsSaveShowAndResetTheProgress) {
   d.Write("settings.txt",
           "0.5 click BtnSettings\n"
           "1 click masterSlider\n"       // the bar's middle: 0.5
-          "1.3 down 270 360\n1.35 up\n"  // on the card over the play button
+          "1.3 down 270 460\n1.35 up\n"  // on the card over the play button
           "1.5 click BtnCloseSettings\n"
           "2 click BtnSettings\n"  // shows what was saved
           "2.5 click BtnDeleteData\n"

@@ -214,6 +214,73 @@ describe('the web app on a phone', { skip: why || false }, () => {
       assert.ok(notched[name] > open[name] + 20, `${name} moved down: ${open[name]} -> ${notched[name]}`);
   });
 
+  test('on a 360 x 800 phone every button and slider takes a thumb', async () => {
+    const phone = { viewport: { width: 360, height: 800 } };
+    const seen = new Set();
+    // Every button on the screen at least 48 CSS px tall, every slider's touch area too.
+    const check = async (page, screen) => {
+      await page.waitForTimeout(400);
+      const all = await page.evaluate(() => window.barong.widgets());
+      assert.ok(all.length > 0, `${screen}: something to press`);
+      for (const w of all) {
+        const h = w.kind === 'slider' ? w.touch.h : w.rect.h;
+        assert.ok(h >= 48, `${screen}: ${w.kind} ${w.name} is ${h.toFixed(1)} px tall`);
+        seen.add(w.name);
+      }
+      return all;
+    };
+    const press = async (page, name) => {
+      const at = await widget(page, name);
+      await tap(page, at.x, at.y);
+    };
+    await withGame('?mute', async (page) => {
+      await widget(page, 'BtnPlayGame');
+      await check(page, 'main menu');
+      for (const [open, close] of [['BtnCharacters', 'BtnCloseCharacters'], ['BtnQuit', 'BtnCancel'], ['BtnSettings', null]]) {
+        await press(page, open);
+        await widget(page, close || 'BtnCloseSettings');
+        await check(page, open);
+        if (close) await press(page, close);
+      }
+      // A slider dragged from the edge of its touch area, off the drawn bar.
+      const bar = (await check(page, 'settings')).find((w) => w.name === 'masterSlider');
+      assert.ok(bar.touch.h > bar.rect.h + 20, JSON.stringify(bar));
+      const box = await page.locator('#canvas').boundingBox();
+      const y = box.y + bar.touch.y + 3, x = (f) => box.x + bar.rect.x + bar.rect.w * f;
+      const cdp = await page.context().newCDPSession(page);
+      const touch = (type, f) =>
+        cdp.send('Input.dispatchTouchEvent', { type, touchPoints: f === null ? [] : [{ x: x(f), y, id: 1 }] });
+      await touch('touchStart', 0.8);
+      for (const f of [0.6, 0.4, 0.25]) {
+        await page.waitForTimeout(50);
+        await touch('touchMove', f);
+      }
+      await touch('touchEnd', null);
+      const s = await until(page, (s) => Math.abs(s.saved.masterVolume - 0.25) < 0.03, 'the volume dragged to a quarter');
+      assert.ok(s.mixer.MasterVolume < -5, JSON.stringify(s.mixer));
+    }, phone);
+    await withGame(RUN + '&lives=1&mute', async (page) => {
+      await widget(page, 'BtnSettings');
+      await check(page, 'home');
+      await startRun(page);
+      await widget(page, 'BtnPause');
+      await check(page, 'run');
+      await press(page, 'BtnPause');
+      await widget(page, 'BtnResume');
+      await check(page, 'pause');
+      await press(page, 'BtnSettings');
+      await widget(page, 'masterSlider');
+      await check(page, 'pause settings');
+      await press(page, 'BtnCloseSettings');
+      await press(page, 'BtnResume');
+      await until(page, (s) => s.result === 'dead', 'the run lost', 60000);
+      await widget(page, 'BtnMainMenu');
+      await check(page, 'game over');
+    }, phone);
+    for (const name of ['BtnPlayGame', 'BtnQuit', 'BtnExit', 'masterSlider', 'BtnPause', 'BtnResume', 'BtnContinue'])
+      assert.ok(seen.has(name), `${name} was measured`);
+  });
+
   test('the drawing buffer follows a 3x screen', () =>
     withGame('?mute', async (page) => {
       await widget(page, 'BtnPlayGame');

@@ -367,7 +367,7 @@ TEST_F(WindowTest, RealMouseAndKeysFromTheMenuThroughTheRun) {
                 "--seed 1 --pref story=1i --pref tutorial=6 --pref gong=0 --pref masterVolume=1"
                 " --pref musicVolume=1 --pref sfxVolume=1");
   ASSERT_TRUE(game.WaitForLine("[debug] 1")) << "no main menu:\n" << game.Log();
-  ASSERT_TRUE(game.Tap(270, 615)) << "the menu's play button";
+  ASSERT_TRUE(game.Tap(270, 500)) << "the menu's play button";
   ASSERT_TRUE(game.WaitForLine("[debug] GAMESTATE: Start")) << game.Log().substr(0, 2000);
   ASSERT_TRUE(game.Tap(270, 700)) << "tap to play";
   ASSERT_TRUE(game.WaitForLine("[debug] GAMESTATE: Play"));
@@ -400,7 +400,7 @@ TEST_F(WindowTest, RealMouseAndKeysFromTheMenuThroughTheRun) {
     paused = game.WaitForLine("[debug] GAMESTATE: Pause", 1.5);
   }
   EXPECT_TRUE(paused) << "Escape pauses";
-  ASSERT_TRUE(game.Tap(270, 690)) << "the pause menu's exit";
+  ASSERT_TRUE(game.Tap(270, 718)) << "the pause menu's exit";
   EXPECT_EQ(game.WaitExit(), 0);
 
   // The run the window kept, with its own frame times and the real mouse and keys, plays
