@@ -172,6 +172,7 @@ class AudioMixer : public Service {
   float headroomDb_ = 0;
   float limiterGain_ = 1;
   OutputCounts counts_;
+  uint64_t mixedFrames_ = 0;  // frames the device has pulled
 };
 
 class AudioSource : public Component {

@@ -113,7 +113,7 @@ bool AudioMixer::Start(Id source, ClipRef clip, float volume, const std::string&
   if (!clip) return false;
   // Outside the lock: the device's thread keeps mixing while an effect is made.
   if (clip->untilMade == UntilMade::MakeOnPlay) clip->Wait();
-  std::lock_guard lock(mu_);
+  std::unique_lock lock(mu_);
   SweepLocked();
   int g = FindGroupLocked(group);
   if (g < 0) {
@@ -151,6 +151,13 @@ bool AudioMixer::Start(Id source, ClipRef clip, float volume, const std::string&
   slot->volume = vol;
   slot->group = g;
   slot->serial = ++serial_;
+  // Where the voice begins in what the device was sent: a recording of the output can be
+  // matched against the clips it holds.
+  const uint64_t at = mixedFrames_;
+  const ClipRef started = slot->clip;
+  const std::string& groupName = groups_[g].name;  // groups are only added, on this thread
+  lock.unlock();  // the device's thread mixes on while the line is written
+  LOG_DEBUG("audio: '", started->name, "' starts at frame ", at, " in ", groupName, " at ", vol);
   return true;
 }
 
@@ -342,6 +349,7 @@ void AudioMixer::Mix(float* out, int frames, int sampleRate, int channels) {
   deviceClock_ = true;
   MixLocked(out, frames, sampleRate, channels, true);
   MasterLocked(out, frames, sampleRate, channels, limiterGain_, &counts_);
+  mixedFrames_ += static_cast<uint64_t>(frames);
 }
 
 void AudioMixer::Peek(float* out, int frames, int sampleRate, int channels) const {

@@ -146,7 +146,13 @@ void RunFeedback::WatchRun() {
 
   GameManager* gm = GameManager::instance.get();
   const bool dead = gm && gm->state() == GameState::Dead;
-  if (dead && !dead_) Play(loseSound);
+  // Once a loss: the stun of the last hit still hands the run back to play for one
+  // frame before the death rule takes it again. A continue brings the lives back.
+  if (dead && !dead_ && !lossHeard_) {
+    Play(loseSound);
+    lossHeard_ = true;
+  }
+  if (lives > 0 && !dead) lossHeard_ = false;
   dead_ = dead;
 
   UIManager* ui = UIManager::instance.get();

@@ -65,7 +65,7 @@ class RunFeedback : public eng::Component {
   bool grounded_ = true, jumped_ = false, sliding_ = false, immune_ = false;
   int lives_ = 0, saved_ = 0, bossHealth_ = 0;
   bool tutorialHit_ = false, spawned_ = false, fighting_ = false, charging_ = false;
-  bool dead_ = false, won_ = false;
+  bool dead_ = false, won_ = false, lossHeard_ = false;
   int charges_ = 0;
   eng::Ref<Celuluk> boss_;
 

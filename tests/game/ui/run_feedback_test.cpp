@@ -100,7 +100,11 @@ TEST_F(Feedback, EveryActionStartsItsClipThroughTheEffectsGroup) {
     }
     EXPECT_TRUE(found);
   }
-  // Only the actions: a frame where nothing happens is silent.
+  // Only the actions: a frame where nothing happens is silent; and the loss is heard
+  // once, though the last hit's stun hands the run back to play for a frame.
+  gm().Play();
+  w.Step(2);
+  EXPECT_EQ(gm().state(), GameState::Dead);
   w.Step(5);
   EXPECT_TRUE(Started().empty());
 }
