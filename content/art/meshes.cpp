@@ -126,18 +126,47 @@ void BarongBody(MeshBuilder& b) {
                 0.0f, 5, i % 2 ? kWhite : Shade(kWhite, 0.85f));
     }
   }
+  // Seen from behind for the whole run: a curtain of white hair over his rump, under
+  // a row of gold plates on the saddle's back edge.
+  for (int i = 0; i < 7; ++i) {
+    const float x = -0.27f + 0.09f * static_cast<float>(i);
+    const Vec3 root{x, 1.0f - 0.5f * x * x, -0.6f + 0.5f * x * x};
+    b.Frustum(root, root + Vec3{x * 0.25f, -0.42f - 0.08f * Jitter(i, 3), -0.1f}, 0.075f, 0.f, 5,
+              i % 2 ? kWhite : Shade(kWhite, 0.85f));
+  }
+  for (int i = 0; i < 5; ++i) {
+    const float x = -0.2f + 0.1f * static_cast<float>(i);
+    b.With(AtRot({x, 1.06f, -0.5f}, -20, 0, 0), [&] {
+      b.Extrude({{-0.045f, 0.f}, {0.045f, 0.f}, {0.f, -0.1f}}, 0.03f, kGold);
+    });
+  }
 }
 
-// Tail: a gold curl rising behind, with a white tuft.
+// Tail: the tall gold arch of a Barong's tail, rising behind him and curling forward
+// at the top, banded in red, with mirrors on its back (the side the player sees), a
+// bell and a white plume. What marks him out from behind, so it is drawn large.
 void BarongTail(MeshBuilder& b) {
-  Vec3 prev{0, 0.95f, -0.6f};
-  for (int i = 1; i <= 4; ++i) {
-    const float t = static_cast<float>(i) / 4.f;
-    const Vec3 p{0, 0.95f + 0.45f * t, -0.6f - 0.2f * std::sin(t * 2.2f)};
-    b.Frustum(prev, p, 0.07f - 0.01f * t, 0.06f - 0.01f * t, 6, kGold);
-    prev = p;
+  constexpr int kSegments = 6;
+  auto at = [](float t) { return Vec3{0, 0.95f + 0.72f * t, -0.6f - 0.5f * std::sin(t * 2.2f)}; };
+  for (int i = 0; i < kSegments; ++i) {
+    const float t0 = static_cast<float>(i) / kSegments, t1 = static_cast<float>(i + 1) / kSegments;
+    const Vec3 p0 = at(t0), p1 = at(t1);
+    b.Frustum(p0, p1, 0.095f - 0.03f * t0, 0.095f - 0.03f * t1, 6, kGold);
+    if (i % 2 == 1)
+      b.Frustum(p0, p0 + (p1 - p0) * 0.3f, 0.1f - 0.03f * t0, 0.1f - 0.03f * t0, 6, kRed);
+    // A mirror on the back of each band, turned to face the way he has come.
+    const Vec3 mid = (p0 + p1) * 0.5f + Vec3{0, 0, -0.085f + 0.025f * t0};
+    b.Box(mid, {0.07f, 0.07f, 0.02f}, kMirror);
   }
-  b.Ellipsoid(prev + Vec3{0, 0.04f, 0}, {0.1f, 0.1f, 0.1f}, 4, 8, kWhite);
+  const Vec3 top = at(1.f);
+  b.Ellipsoid(top + Vec3{0, -0.1f, 0.04f}, {0.05f, 0.06f, 0.05f}, 3, 6, kDarkGold);  // the bell
+  b.Ellipsoid(top + Vec3{0, 0.06f, 0.02f}, {0.13f, 0.11f, 0.13f}, 4, 8, kWhite);
+  for (int k = 0; k < 5; ++k) {
+    const float a = 6.2831853f * static_cast<float>(k) / 5.f;
+    const Vec3 root = top + Vec3{std::cos(a) * 0.08f, 0.04f, std::sin(a) * 0.08f};
+    b.Frustum(root, root + Vec3{std::cos(a) * 0.12f, -0.2f, std::sin(a) * 0.12f}, 0.05f, 0.f, 4,
+              k % 2 ? kWhite : Shade(kWhite, 0.85f));
+  }
 }
 
 // Head and mask: a red face with bulging white eyes, gold brows and nose, fangs, a
@@ -170,6 +199,32 @@ void BarongHead(MeshBuilder& b) {
   for (int i = -2; i <= 2; ++i)
     b.Ellipsoid({0.13f * static_cast<float>(i), 1.3f + 0.06f * (2 - std::abs(i)) * 0.5f, 0.54f},
                 {0.035f, 0.035f, 0.03f}, 3, 6, i == 0 ? kMirror : kRed);
+  // The crown from behind, as he is seen all run: a red back plate inside its gold
+  // rim, gold flames standing up from its top, a mirror at its heart.
+  b.With(At({0, 1.22f, 0.465f}), [&] {
+    std::vector<Vec2> back;
+    for (int i = 0; i <= 6; ++i) {
+      const float a = 3.14159f * static_cast<float>(i) / 6.f;
+      back.push_back({std::cos(a) * 0.34f, std::sin(a) * 0.24f});
+    }
+    b.Extrude(back, 0.02f, kDeepRed);
+  });
+  for (int i = 0; i < 7; ++i) {
+    const float a = 3.14159f * (0.2f + 0.6f * static_cast<float>(i) / 6.f);  // the upper arc
+    const float r = 0.33f;
+    const Vec3 root{std::cos(a) * r * 1.3f, 1.22f + std::sin(a) * r * 0.95f, 0.5f};
+    b.Frustum(root, root + Vec3{std::cos(a) * 0.1f, std::sin(a) * 0.14f, 0}, 0.045f, 0.f, 4, kGold);
+  }
+  b.Ellipsoid({0, 1.32f, 0.45f}, {0.05f, 0.05f, 0.02f}, 3, 6, kMirror);
+  // Mane: long locks from under the crown down the back of his head and his neck.
+  for (int i = 0; i < 11; ++i) {
+    const float a = 3.14159f * (0.02f + 0.96f * static_cast<float>(i) / 10.f);
+    const Vec3 root{std::cos(a) * 0.27f, 1.08f + std::sin(a) * 0.12f, 0.45f};
+    const Vec3 tip = root + Vec3{std::cos(a) * 0.14f, -0.34f - 0.1f * Jitter(i, 4),
+                                 -0.16f - 0.06f * std::sin(a)};
+    b.Frustum(root, tip, 0.075f, 0.f, 5,
+              i % 3 == 1 ? kGold : (i % 2 ? kWhite : Shade(kWhite, 0.88f)));
+  }
   // Mane: white locks around the face.
   for (int i = 0; i < 12; ++i) {
     const float a = 3.14159f * (0.1f + 0.8f * static_cast<float>(i) / 11.f);

@@ -150,7 +150,7 @@ eng::AnimClipRef DieClip() {
   for (const char* leg : {"BackLeft", "BackRight"})
     Turn(*c, leg, {{0.f, {0, 0, 0}}, {0.25f, {20, 0, 0}}, {0.75f, {25, 0, 10}}});
   Turn(*c, "Head", {{0.f, {0, 0, 0}}, {0.25f, {-15, 0, 0}}, {0.75f, {25, 0, 18}}});
-  Turn(*c, "Tail", {{0.f, {0, 0, 0}}, {0.75f, {-60, 0, 0}}});
+  Turn(*c, "Tail", {{0.f, {0, 0, 0}}, {0.75f, {-85, 0, 0}}});  // his tall tail laid down too
   Turn(*c, "Beard", {{0.f, {0, 0, 0}}, {0.75f, {20, 0, 0}}});
   return c;
 }

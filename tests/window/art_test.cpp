@@ -67,8 +67,9 @@ TEST(Art, SizesMatchTheLayout) {
     Vec3 minSize, maxSize;
     float floorY;  // lowest point, NAN when the mesh is centred on its origin instead
   } table[] = {
-      {"barong", {0.85f, 1.35f, 1.45f}, {1.15f, 1.6f, 1.75f}, 0.f},
-      {"barong_ket", {0.85f, 1.35f, 1.45f}, {1.15f, 1.7f, 1.75f}, 0.f},
+      // Up to the plume of his tail, which lies back along the road when he slides.
+      {"barong", {0.85f, 1.35f, 1.45f}, {1.15f, 1.95f, 2.05f}, 0.f},
+      {"barong_ket", {0.85f, 1.35f, 1.45f}, {1.15f, 1.95f, 2.05f}, 0.f},
       {"celuluk", {1.5f, 2.8f, 0.6f}, {2.2f, 3.2f, 1.4f}, 0.f},
       {"villager", {0.4f, 1.45f, 0.25f}, {0.7f, 1.7f, 0.5f}, 0.f},
       {"coin", {0.45f, 0.45f, 0.04f}, {0.55f, 0.55f, 0.12f}, NAN},
