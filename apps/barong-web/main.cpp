@@ -100,6 +100,7 @@ void FrameOrFail() {
   const double now = emscripten_get_now();
   const double real = a.last < 0 ? 1.0 / 60.0 : (now - a.last) / 1000.0;
   const app::FrameLoop::Step step = a.loop->Frame(real);
+  web::PumpAudio();
   // Phones throw hidden tabs away: what was saved must be in the storage by then.
   if (a.device.leftPage()) e.prefs.Flush();
   if (e.prefs.flushWrites() != a.flushesSynced) {
@@ -208,6 +209,8 @@ EMSCRIPTEN_KEEPALIVE const char* barong_status() {
   const web::Canvas::Insets& in = a.device.canvas().insets();
   j["insets"] = {in.top, in.right, in.bottom, in.left};
   j["audio"] = web::AudioRunning();
+  j["audioWorklet"] = web::AudioOffMainThread();
+  j["audioGaps"] = web::AudioGaps();
   out = j.dump();
   return out.c_str();
 }

@@ -174,37 +174,87 @@ mergeInto(LibraryManager.library, {
   },
 
   // Sound starts on the first tap, click or key, as browsers allow no sooner. MIX(frames,
-  // rate) returns interleaved stereo floats in the module's memory (0: silence).
+  // rate) returns interleaved stereo floats in the module's memory (0: silence). The
+  // mixer runs here, on the game's thread, a little ahead; an AudioWorklet plays what it
+  // made on the audio thread, so a slow frame is no gap as long as the lead lasts. A page
+  // that is no secure context has no worklet and plays through a script processor.
   barong_audio_install: function (mix) {
-    var A = (Module.barongAudio = { ctx: null, node: null });
+    var A = (Module.barongAudio = { ctx: null, node: null, worklet: false, sent: 0, gaps: 0,
+                                    interval: 50, last: 0, mix: mix });
+    var processor = [
+      'class BarongOut extends AudioWorkletProcessor {',
+      '  constructor() {',
+      '    super();',
+      '    this.queue = []; this.at = 0; this.played = 0; this.gaps = 0; this.blocks = 0;',
+      '    this.port.onmessage = (e) => this.queue.push(e.data);',
+      '  }',
+      '  process(inputs, outputs) {',
+      '    const l = outputs[0][0], r = outputs[0][1] || outputs[0][0];',
+      '    let i = 0;',
+      '    while (i < l.length && this.queue.length) {',
+      '      const q = this.queue[0];',
+      '      for (; i < l.length && this.at < q.length; this.at += 2, ++i) { l[i] = q[this.at]; r[i] = q[this.at + 1]; }',
+      '      if (this.at >= q.length) { this.queue.shift(); this.at = 0; }',
+      '    }',
+      '    this.played += i;',
+      // Short of sound after it began: a gap the player hears.
+      '    if (i < l.length) { l.fill(0, i); r.fill(0, i); if (this.played > 0) ++this.gaps; }',
+      '    if (++this.blocks % 8 === 0) this.port.postMessage({ played: this.played, gaps: this.gaps });',
+      '    return true;',
+      '  }',
+      '}',
+      "registerProcessor('barong-out', BarongOut);",
+    ].join('\n');
+    var legacy = function () {
+      // A script processor runs on this thread, between frames, so the mixer is never
+      // read while a frame changes it.
+      A.node = A.ctx.createScriptProcessor(2048, 0, 2);
+      A.node.onaudioprocess = function (e) {
+        var out = e.outputBuffer;
+        var n = out.length;
+        var l = out.getChannelData(0);
+        var r = out.getChannelData(1);
+        var ptr = {{{ makeDynCall('iii', 'mix') }}}(n, A.ctx.sampleRate);
+        if (!ptr) {
+          l.fill(0);
+          r.fill(0);
+          return;
+        }
+        var f = HEAPF32;
+        var base = ptr >> 2;
+        for (var i = 0; i < n; ++i) {
+          l[i] = f[base + 2 * i];
+          r[i] = f[base + 2 * i + 1];
+        }
+      };
+      A.node.connect(A.ctx.destination);
+    };
     var start = function () {
       try {
         if (!A.ctx) {
           var Ctx = window.AudioContext || window.webkitAudioContext;
           if (!Ctx) return;
           A.ctx = new Ctx({ latencyHint: 'interactive' });
-          // A script processor runs on this thread, between frames, so the mixer is
-          // never read while a frame changes it.
-          A.node = A.ctx.createScriptProcessor(2048, 0, 2);
-          A.node.onaudioprocess = function (e) {
-            var out = e.outputBuffer;
-            var n = out.length;
-            var l = out.getChannelData(0);
-            var r = out.getChannelData(1);
-            var ptr = {{{ makeDynCall('iii', 'mix') }}}(n, A.ctx.sampleRate);
-            if (!ptr) {
-              l.fill(0);
-              r.fill(0);
-              return;
-            }
-            var f = HEAPF32;
-            var base = ptr >> 2;
-            for (var i = 0; i < n; ++i) {
-              l[i] = f[base + 2 * i];
-              r[i] = f[base + 2 * i + 1];
-            }
-          };
-          A.node.connect(A.ctx.destination);
+          if (A.ctx.audioWorklet && window.AudioWorkletNode) {
+            var url = URL.createObjectURL(new Blob([processor], { type: 'text/javascript' }));
+            A.ctx.audioWorklet.addModule(url).then(function () {
+              A.node = new AudioWorkletNode(A.ctx, 'barong-out', {
+                numberOfInputs: 0,
+                outputChannelCount: [2],
+              });
+              A.node.port.onmessage = function (e) {
+                A.played = e.data.played;
+                A.gaps = e.data.gaps;
+              };
+              A.node.connect(A.ctx.destination);
+              A.worklet = true;
+            }, function (err) {
+              console.warn('sound through the main thread: ' + err);
+              legacy();
+            });
+          } else {
+            legacy();
+          }
         }
         if (A.ctx.state !== 'running' && !document.hidden) A.ctx.resume();
       } catch (err) {
@@ -219,6 +269,49 @@ mergeInto(LibraryManager.library, {
       if (document.hidden) A.ctx.suspend();
       else A.ctx.resume();
     });
+  },
+
+  // Once a frame: tops the worklet's queue up to a lead that outlasts a slow frame (50 ms)
+  // on top of the page's usual time between frames.
+  barong_audio_pump: function () {
+    var A = Module.barongAudio;
+    if (!A || !A.worklet || A.ctx.state !== 'running') return;
+    var now = performance.now();
+    // The usual time between frames: up at once after a slow frame, down slowly.
+    if (A.last) {
+      var dt = Math.min(now - A.last, 250);
+      A.interval = dt > A.interval ? dt : A.interval + (dt - A.interval) * 0.02;
+    }
+    A.last = now;
+    var rate = A.ctx.sampleRate;
+    var leadMs = Math.min(300, Math.max(80, 60 + 2 * A.interval));
+    // The worklet's last report is at most eight blocks (a few ms) old: a little more
+    // lead makes up for it.
+    var played = A.played || 0;
+    var queued = A.sent - played;
+    if (queued < 0) {
+      A.sent = played; // what was missed is gone; the lead starts again from now
+      queued = 0;
+    }
+    var need = Math.ceil((leadMs * rate) / 1000) - queued;
+    if (need < 128) return;
+    need = Math.ceil(need / 128) * 128;
+    var ptr = {{{ makeDynCall('iii', 'A.mix') }}}(need, rate);
+    var chunk = new Float32Array(need * 2);
+    if (ptr) chunk.set(HEAPF32.subarray(ptr >> 2, (ptr >> 2) + need * 2));
+    A.node.port.postMessage(chunk, [chunk.buffer]);
+    A.sent += need;
+    A.leadMs = ((queued + need) * 1000) / rate;
+  },
+
+  barong_audio_gaps: function () {
+    var A = Module.barongAudio;
+    return A ? A.gaps : 0;
+  },
+
+  barong_audio_worklet: function () {
+    var A = Module.barongAudio;
+    return A && A.worklet ? 1 : 0;
   },
 
   barong_audio_running: function () {

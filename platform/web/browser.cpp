@@ -14,6 +14,9 @@ int barong_saves_synced();
 int barong_saves_busy();
 void barong_audio_install(float* (*mix)(int, int));
 int barong_audio_running();
+void barong_audio_pump();
+int barong_audio_gaps();
+int barong_audio_worklet();
 void barong_console(int level, const char* text);
 void barong_fail(const char* text);
 void barong_help(const char* text);
@@ -56,6 +59,11 @@ void UninstallAudio() {
 }
 
 bool AudioRunning() { return barong_audio_running() != 0; }
+void PumpAudio() {
+  if (g_mixer) barong_audio_pump();
+}
+int AudioGaps() { return barong_audio_gaps(); }
+bool AudioOffMainThread() { return barong_audio_worklet() != 0; }
 
 void ConsoleSink::Write(eng::LogLevel level, std::string_view line) {
   const std::string s(line);

@@ -27,6 +27,12 @@ void InstallAudio(eng::AudioMixer& mixer);
 // The page goes on silently; the mixer is no longer read.
 void UninstallAudio();
 bool AudioRunning();
+// Once a frame: mixes ahead into the audio thread's queue.
+void PumpAudio();
+// Gaps the player heard since sound began (the queue ran dry), and whether the sound
+// leaves the main thread (an AudioWorklet) at all.
+int AudioGaps();
+bool AudioOffMainThread();
 
 class ConsoleSink : public eng::LogSink {
  public:

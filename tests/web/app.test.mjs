@@ -281,6 +281,27 @@ describe('the web app on a phone', { skip: why || false }, () => {
       assert.ok(seen.has(name), `${name} was measured`);
   });
 
+  test('the sound plays off the main thread, with no gap through 50 ms frames', () =>
+    withGame('?pref=tutorial=6&pref=story=1i', async (page) => {
+      await widget(page, 'BtnPlayGame');
+      await tap(page, 20, 20); // sound may start with this tap
+      await until(page, (s) => s.audio && s.audioWorklet, 'sound through the worklet');
+      await page.waitForTimeout(1000);
+      const before = await status(page);
+      assert.equal(before.audioGaps, 0, 'no gap at the usual pace');
+      // Five frames held up by 50 ms each, as a phone's slow frame would.
+      for (let i = 0; i < 5; ++i) {
+        await page.evaluate(() => {
+          const t = performance.now();
+          while (performance.now() - t < 50);
+        });
+        await page.waitForTimeout(300);
+      }
+      const after = await status(page);
+      assert.ok(after.frame > before.frame + 5, 'frames went on');
+      assert.equal(after.audioGaps, 0, 'no gap after the slow frames');
+    }));
+
   test('the drawing buffer follows a 3x screen', () =>
     withGame('?mute', async (page) => {
       await widget(page, 'BtnPlayGame');
