@@ -6,7 +6,7 @@
 # same cores; it prints per size the median of the runs' medians and of their 95th
 # percentiles, the floor's, and the ratios, with what the game's last run drew, then a
 # table of them all. Also the start-up (main to the splash screen's first frame, and
-# exec to exit of that one-frame run). Starts its own Xvfb without a display.
+# exec to exit of that one-frame run). Always on an Xvfb of its own.
 # Usage: scripts/bench-window.sh [--size WxH]... [--runs N] [--frames N] [--cores LIST]
 #   (default sizes 540x960, 1080x1920 and 1080x2340; cores 12,13, the ones kept for
 #   benchmarks; BARONG=path and FLOOR=path pick other binaries)
@@ -43,20 +43,20 @@ xvfb=
 cleanup() { [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$tmp"; }
 trap cleanup EXIT
 
-if [ -z "${DISPLAY:-}" ]; then
-  # Big enough for the tallest size measured.
-  maxw=1 maxh=1
-  for s in "${sizes[@]}"; do
-    maxw=$((${s%x*} > maxw ? ${s%x*} : maxw)) maxh=$((${s#*x} > maxh ? ${s#*x} : maxh))
-  done
-  exec 3>"$tmp/display"
-  # On the same cores: the picture goes through it at every swap, the floor's too.
-  taskset -c "$cores" Xvfb -displayfd 3 -screen 0 "$((maxw + 64))x$((maxh + 64))x24" -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-  [ -s "$tmp/display" ] || { echo "bench-window: Xvfb would not start" >&2; exit 3; }
-  export DISPLAY=":$(head -n1 "$tmp/display")"
-fi
+# Always an X server of its own, never the desktop the script was started from.
+# Big enough for the tallest size measured.
+maxw=1 maxh=1
+for s in "${sizes[@]}"; do
+  maxw=$((${s%x*} > maxw ? ${s%x*} : maxw)) maxh=$((${s#*x} > maxh ? ${s#*x} : maxh))
+done
+exec 3>"$tmp/display"
+# On the same cores: the picture goes through it at every swap, the floor's too.
+taskset -c "$cores" Xvfb -displayfd 3 -screen 0 "$((maxw + 64))x$((maxh + 64))x24" -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+[ -s "$tmp/display" ] || { echo "bench-window: Xvfb would not start" >&2; exit 3; }
+export DISPLAY=":$(head -n1 "$tmp/display")"
+unset WAYLAND_DISPLAY
 
 # A played run: start, then change lane, jump and slide every second or so, with lives
 # enough that the run never ends inside the measurement.

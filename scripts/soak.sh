@@ -73,7 +73,8 @@ run=(--scene 3 --pref tutorial=6 --pref story=1i --seed 1 --prefs-dir "$out/wind
 # Libraries stay loaded to the end (tests/window/keep_loaded.c), so a driver's memory at
 # exit is not mistaken for a leak in an unloaded module.
 launch=(env LD_PRELOAD="$PWD/$bin/tests/window/keep_loaded.so" "$bin/barong")
-[ -n "${DISPLAY:-}" ] || launch=(xvfb-run -a -s "-screen 0 1280x1024x24" "${launch[@]}")
+# On an X server of its own, never the desktop it was started from.
+launch=(env -u WAYLAND_DISPLAY xvfb-run -a -s "-screen 0 1280x1024x24" "${launch[@]}")
 start=$(date +%s)
 if "${launch[@]}" "${run[@]}" >"$out/window.out" 2>"$out/window.err" &&
   grep -q 'GL errors: 0 in 3000 frames' "$out/window.err" &&

@@ -2,15 +2,29 @@
 // A TrueType font baked once into coverage bitmaps (two sizes, so small and large text
 // both stay crisp), with the metrics to lay out and wrap lines.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace sdlgl {
 
-// The DejaVu Sans file through fontconfig; the environment variable BARONG_FONT, when
-// set, wins. Empty when nothing is found.
-std::string FindFont();
+class Font;
+
+// Where to look, in order: the environment variable BARONG_FONT when set, then what
+// fontconfig offers for DejaVu Sans, best match first.
+std::vector<std::string> FontCandidates();
+// The first candidate that loads, the ones before it logged as unusable; null when none
+// does, with `why` the one line to say.
+std::unique_ptr<Font> LoadFirstUsable(const std::vector<std::string>& candidates, std::string& why);
+
+// A font file is read only when it is a regular file under 32 MiB, and without
+// blocking (a FIFO never hangs the start).
+constexpr size_t kMaxFontBytes = 32u << 20;
+bool ReadFontFile(const std::string& path, std::vector<uint8_t>& out, std::string& why);
+// Checks the tables the baker reads, for the characters it bakes, against the file's
+// end, so a damaged or hostile file is refused instead of read out of bounds.
+bool CheckFontTables(const std::vector<uint8_t>& file, std::string& why);
 
 class Font {
  public:
@@ -25,8 +39,9 @@ class Font {
     std::vector<Glyph> glyphs;                   // one per code point in the baked ranges
   };
 
-  // False when the file cannot be read or is not a font.
-  bool Load(const std::string& path);
+  // False, saying why, when the file cannot be read or is not a font we can use.
+  bool Load(const std::string& path, std::string& why);
+  bool Load(std::vector<uint8_t> file, std::string& why);
   int bitmapWidth() const { return bw_; }
   int bitmapHeight() const { return bh_; }
   const std::vector<uint8_t>& bitmap() const { return bitmap_; }

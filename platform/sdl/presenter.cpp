@@ -3,6 +3,9 @@
 namespace sdlgl {
 
 bool Presenter::Init(const std::string& fontPath) { return scene_.Init() && ui_.Init(fontPath); }
+bool Presenter::Init(std::unique_ptr<Font> font) {
+  return scene_.Init() && ui_.Init(std::move(font));
+}
 
 void Presenter::Render(const eng::Engine& e, int width, int height) {
   CollectScene(e, view_);

@@ -22,6 +22,7 @@ class Presenter {
   static constexpr long long kScenePixels = 540 * 960;
 
   bool Init(const std::string& fontPath);
+  bool Init(std::unique_ptr<Font> font);
   void Render(const eng::Engine& e, int width, int height);
   const FrameStats& stats() const { return stats_; }
   bool drawUi = true;

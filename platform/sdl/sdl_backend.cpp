@@ -19,6 +19,9 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::Open(const SdlBackendOptions& o, std::string& why) {
   opt_ = o;
+  // Before any window: a game that cannot write a word does not start.
+  std::unique_ptr<Font> font = LoadFirstUsable(FontCandidates(), why);
+  if (!font) return false;
   window_ = std::make_unique<Window>();
   if (!window_->Open(o.window, why)) {
     why = "cannot open the game window (" + why + ")";
@@ -26,7 +29,7 @@ bool SdlBackend::Open(const SdlBackendOptions& o, std::string& why) {
   }
   presenter_ = std::make_unique<Presenter>();
   presenter_->drawUi = o.drawUi;
-  if (!presenter_->Init(FindFont())) {
+  if (!presenter_->Init(std::move(font))) {
     why = "the renderer cannot start (see the log above)";
     return false;
   }

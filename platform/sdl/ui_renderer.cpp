@@ -147,6 +147,19 @@ void UiRenderer::Relocated() {
 }
 
 bool UiRenderer::Init(const std::string& fontPath) {
+  auto font = std::make_unique<Font>();
+  std::string why;
+  if (fontPath.empty()) {
+    LOG_WARN("no font found (install fonts-dejavu-core or set BARONG_FONT): text is not drawn");
+    font.reset();
+  } else if (!font->Load(fontPath, why)) {
+    LOG_WARN("font ", fontPath, " cannot be used (", why, "): text is not drawn");
+    font.reset();
+  }
+  return Init(std::move(font));
+}
+
+bool UiRenderer::Init(std::unique_ptr<Font> font) {
   program_ = BuildProgram("ui", kUiVs, kUiFs);
   flatProgram_ = BuildProgram("ui flat", kFlatVs, kFlatFs);
   if (!program_ || !flatProgram_) return false;
@@ -180,13 +193,7 @@ bool UiRenderer::Init(const std::string& fontPath) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
   std::vector<Piece> start;
-  std::unique_ptr<Font> font;
-  if (fontPath.empty()) {
-    LOG_WARN("no font found (install fonts-dejavu-core or set BARONG_FONT): text is not drawn");
-  } else if (font = std::make_unique<Font>(); !font->Load(fontPath)) {
-    LOG_WARN("font ", fontPath, " cannot be read: text is not drawn");
-    font.reset();
-  } else {
+  if (font) {
     std::vector<uint8_t> rgba(font->bitmap().size() * 4, 255);
     for (size_t i = 0; i < font->bitmap().size(); ++i) rgba[i * 4 + 3] = font->bitmap()[i];
     start.push_back({font->bitmapWidth(), font->bitmapHeight(), std::move(rgba), nullptr});

@@ -24,7 +24,8 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
-  // fontPath empty: text is not drawn (logged once).
+  // Without a font (or with fontPath empty or unusable) text is not drawn (logged once).
+  bool Init(std::unique_ptr<Font> font);
   bool Init(const std::string& fontPath);
   void Draw(int width, int height, int& drawCalls);
 

@@ -109,10 +109,11 @@ TEST(HostileInput, ExitCodesOfFailedOutputsAndSaves) {
       {"the scene dump", sim + "--dump-scene /dev/full >/dev/null", 1, "could not write the scene"},
       {"the summary", sim + ">/dev/full", 1, "could not write the summary"},
       {"the log", sim + "--log /dev/full >/dev/null", 1, "could not write the log"},
-      // No file may grow past 0 bytes, as on a full disk; its messages go out by a pipe.
+      // No file may grow past 0 bytes, as on a full disk (a write fails rather than
+      // raising the signal); its messages go out by a pipe.
       {"the saves on a full disk",
-       "(ulimit -f 0; exec " + sim + "--pref tutorial=6 --prefs-dir " + d.File("full") +
-           " 2>&1 >/dev/null) | cat >&2",
+       "(trap \"\" XFSZ; ulimit -f 0; exec " + sim + "--pref tutorial=6 --prefs-dir " +
+           d.File("full") + " 2>&1 >/dev/null) | cat >&2",
        1, "could not save the preferences"},
       {"a folder another game saves to", sim + "--prefs-dir " + d.File("held") + " >/dev/null", 2,
        "is in use by another game"},

@@ -1,8 +1,9 @@
-// The game in a real window (under Xvfb when there is no display): screenshots of every
-// scene checked for what a player must see, a clean GL run, and the no-display exit.
+// The game in a real window (on an Xvfb of the tests' own): screenshots of every scene
+// checked for what a player must see, a clean GL run, the no-display and no-font exits.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,7 +104,9 @@ struct Image {
   }
 };
 
-// An X server for the tests when the environment has no display.
+// An X server of the tests' own, even when the environment has a display: the tests
+// drive the pointer and keys, and a developer's desktop (its size and depth too) is not
+// theirs to use.
 class Display {
  public:
   static bool Ensure(std::string& why) {
@@ -120,10 +123,8 @@ class Display {
 
  private:
   Display() {
-    if (const char* d = std::getenv("DISPLAY"); d && *d) {
-      ok_ = true;
-      return;
-    }
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
     int fds[2];
     if (pipe(fds) != 0) {
       why_ = "no pipe";
@@ -148,7 +149,7 @@ class Display {
     while (read(fds[0], &c, 1) == 1 && c != '\n') num += c;
     close(fds[0]);
     if (num.empty()) {
-      why_ = "no DISPLAY and Xvfb would not start (install xvfb: scripts/setup.sh)";
+      why_ = "Xvfb would not start (install xvfb: scripts/setup.sh)";
       return;
     }
     setenv("DISPLAY", (":" + num).c_str(), 1);
@@ -553,6 +554,47 @@ TEST_F(WindowTest, HeroPosesDifferOnScreen) {
   };
   EXPECT_GT(top(img[1]), top(img[0]) + img[0].h / 40)
       << "the slide does not draw him lower: top row " << top(img[1]) << " against " << top(img[0]);
+}
+
+// A font that cannot be used: with nothing else to fall back to, one line and code 3
+// (never a crash or a hang); with the system's fonts behind it, the game plays.
+TEST_F(WindowTest, AnUnusableFontFallsBackOrStopsWithOneLine) {
+  const std::string conf = (dir_ / "fonts.conf").string();
+  std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";  // no fonts
+  std::ofstream(dir_ / "one.ttf") << "x";
+  std::ofstream(dir_ / "text.ttf") << "Not a font at all, just a line of text.\n";
+  {
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    std::ofstream(dir_ / "cut.ttf", std::ios::binary) << head;
+  }
+  ASSERT_EQ(mkfifo((dir_ / "fifo.ttf").c_str(), 0644), 0);
+  fs::create_directory(dir_ / "folder.ttf");
+  const struct {
+    std::string font;
+    const char* says;
+  } cases[] = {{(dir_ / "one.ttf").string(), "too short"},
+               {(dir_ / "cut.ttf").string(), "past the end"},
+               {(dir_ / "text.ttf").string(), "not a TrueType font"},
+               {(dir_ / "fifo.ttf").string(), "not a regular file"},
+               {(dir_ / "folder.ttf").string(), "a folder"},
+               {"/dev/zero", "not a regular file"}};
+  for (const auto& c : cases) {
+    const Outcome r =
+        Barong("--scene 1 --frames 5", dir_,
+               "timeout 60 env BARONG_FONT='" + c.font + "' FONTCONFIG_FILE='" + conf + "'");
+    EXPECT_EQ(r.code, 3) << c.font << ": " << r.err;
+    EXPECT_EQ(r.err.rfind("barong: no usable font", 0), 0u) << c.font << ": " << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.font << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.font << ": " << r.err;
+  }
+  const Outcome fallback =
+      Barong("--scene 1 --frames 5 --log-level warning", dir_,
+             "timeout 60 env BARONG_FONT='" + (dir_ / "one.ttf").string() + "'");
+  EXPECT_EQ(fallback.code, 0) << fallback.err;
+  EXPECT_NE(fallback.err.find("cannot be used: it is too short"), std::string::npos)
+      << fallback.err;
 }
 
 }  // namespace
