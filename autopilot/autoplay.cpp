@@ -6,10 +6,12 @@
 
 #include "engine/anim/animator.h"
 #include "engine/physics/physics.h"
+#include "game/core/anim_names.h"
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
 #include "game/core/layers.h"
 #include "game/core/player_data.h"
+#include "game/core/tags.h"
 #include "game/player/player_move.h"
 #include "game/track/people.h"
 #include "game/track/tiles_move.h"
@@ -71,7 +73,7 @@ la::Body Autoplay::BodyOf(const game::PlayerMove& hero, float dt) {
   b.slide = capsule(game::PlayerMove::kSlideRadius, game::PlayerMove::kSlideCentreY);
   if (auto anim = o.GetComponent<eng::Animator>(); anim && anim->controller)
     for (const eng::AnimState& st : anim->controller->states)
-      if (st.name == "Barong|Barong_Slide")
+      if (st.name == game::anim::hero::kSlide)
         b.slideFrames = static_cast<int>(std::lround(st.length / dt));
   return b;
 }
@@ -86,8 +88,8 @@ la::Hero Autoplay::HeroOf(const game::PlayerMove& hero, const la::Body& body) {
   h.grounded = hero.characterController && hero.characterController->isGrounded();
   if (auto anim = o.GetComponent<eng::Animator>()) {
     const eng::AnimatorStateInfo st = anim->GetCurrentAnimatorStateInfo(0);
-    h.slideAsked = anim->GetBool("slide");
-    if (st.IsName("Barong|Barong_Slide")) {
+    h.slideAsked = anim->GetBool(game::anim::hero::kSlideParam);
+    if (st.IsName(game::anim::hero::kSlide)) {
       const float left = std::max(0.f, 1.f - st.normalizedTime);
       h.slideLeft = static_cast<int16_t>(std::lround(left * static_cast<float>(body.slideFrames)) +
                                          body.crouchTail);
@@ -202,8 +204,8 @@ void Autoplay::Steer(eng::Engine& e, long long frame) {
   const float dt = e.time.deltaTime > 0 ? e.time.deltaTime : 1.f / 60.f;
 
   // The Celuluk in reach: one jump per charge is one hit.
-  if (auto boss =
-          game::ItemManager::worldDistance >= kBossFrom ? e.FindWithTag("Enemy") : nullptr) {
+  if (auto boss = game::ItemManager::worldDistance >= kBossFrom ? e.FindWithTag(game::tags::kEnemy)
+                                                                : nullptr) {
     if (boss->position().z <= kBossReach && grounded && frame - lastBossJump_ > 90) {
       lastBossJump_ = frame;
       planner_.Forget();

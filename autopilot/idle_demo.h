@@ -6,12 +6,13 @@
 
 #include "autopilot/autoplay.h"
 #include "engine/core/engine.h"
+#include "game/core/scene_index.h"
 
 namespace app {
 
 class IdleDemo {
  public:
-  static constexpr int kMenuScene = 1;
+  static constexpr int kMenuScene = game::scenes::kMainMenu;
   explicit IdleDemo(double idleSeconds = 20.0) : idleSeconds_(idleSeconds) {}
   // Once a frame, before the tick: `playerInput` says whether the device brought any
   // input this frame.

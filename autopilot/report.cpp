@@ -10,6 +10,8 @@
 #include "game/boss/celuluk.h"
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
+#include "game/core/mixer_names.h"
+#include "game/core/tags.h"
 #include "game/player/player_move.h"
 #include "game/track/tiles_move.h"
 #include "game/ui/ui_manager.h"
@@ -109,7 +111,7 @@ ordered_json TraceLine(eng::Engine& e, long long frame, double t) {
     j["lane"] = j["input"] = j["heroX"] = j["heroY"] = j["immune"] = nullptr;
   }
   // The demon once he is in: where he stands and how far his conversation has got.
-  auto enemy = e.FindWithTag("Enemy");
+  auto enemy = e.FindWithTag(game::tags::kEnemy);
   auto boss = enemy ? enemy->GetComponent<game::Celuluk>() : eng::Ref<game::Celuluk>();
   j["bossZ"] = boss ? ordered_json(enemy->position().z) : ordered_json(nullptr);
   j["bossLine"] = boss ? ordered_json(boss->indexPercakapan) : ordered_json(nullptr);
@@ -121,7 +123,7 @@ ordered_json TraceLine(eng::Engine& e, long long frame, double t) {
     for (auto& r : e.SceneRoots(persistent)) CollectPanels(e, *r.get(), panels);
   j["panels"] = panels;
   ordered_json mixer;
-  for (const char* p : {"MasterVolume", "MusicVolume", "MasterSFXVolume"}) {
+  for (const char* p : game::mixer::kParams) {
     float db = 0;
     mixer[p] = eng::AudioMixer::Get().GetFloat(p, db) ? ordered_json(db) : ordered_json(nullptr);
   }

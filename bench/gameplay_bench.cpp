@@ -17,6 +17,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
 #include "game/core/process_statics.h"
+#include "game/core/scene_index.h"
 #include "game/player/player_move.h"
 #include "game/track/tiles_move.h"
 
@@ -35,7 +36,7 @@ class GameplayRun {
     engine_.prefs.Flush();
     game::RestoreProcessStatics();
     content::RegisterScenes(engine_);
-    engine_.LoadSceneNow(3);
+    engine_.LoadSceneNow(game::scenes::kGameplay);
     engine_.Tick(kDt);
     game::GameManager::instance->Play();
     for (int i = 0; i < 20000 && game::Tiles_Move::get->worldDistance() < 105; ++i) Frame();

@@ -8,6 +8,7 @@
 #include "content/menus/prepare.h"
 #include "content/menus/village.h"
 #include "content/track_content.h"
+#include "game/core/asset_names.h"
 #include "game/core/game_manager.h"
 #include "game/ui/tutorial.h"
 #include "game/ui/ui_manager.h"
@@ -25,7 +26,9 @@ eng::SceneDef GameplayScene() {
         "gong_3", "gong_4", "gong_5", "gong_6"},
        // The rest (the feedback's, the fight's music) are handed to the background as
        // the scene is built, and made long before they are first heard.
-       {"coin", "gong", "hit", "jump", "slide", "saved", "click", "boss_cry", "music_run"}});
+       {game::clips::kCoin, game::clips::kGong, game::clips::kHit, game::clips::kJump,
+        game::clips::kSlide, game::clips::kSaved, game::clips::kClick, game::clips::kBossCry,
+        game::clips::kMusicRun}});
   def.build = [] {
     auto& e = eng::Eng();
     auto gm = e.NewObject("GameManager");
@@ -38,7 +41,7 @@ eng::SceneDef GameplayScene() {
     eng::ObjectRef hud = BuildHud(streamer);
     BuildRunFeedback(*hud->GetComponent<game::UIManager>());
     EnsureAds();
-    BuildMusic("GameMusic", "music_run", kRunMusicLevel);
+    BuildMusic("GameMusic", game::clips::kMusicRun, kRunMusicLevel);
   };
   return def;
 }

@@ -12,7 +12,10 @@
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "game/core/asset_names.h"
+#include "game/core/mixer_names.h"
 #include "game/core/player_data.h"
+#include "game/core/tags.h"
 #include "game/player/camera_follow.h"
 #include "game/player/player_move.h"
 
@@ -40,7 +43,7 @@ eng::Ref<eng::ParticleSystem> Effect(eng::ObjectRef hero, const char* name, cons
 eng::ObjectRef BuildHero() {
   auto& e = eng::Eng();
   eng::ObjectRef hero = e.NewObject("Barong");
-  hero->tag = "Player";
+  hero->tag = game::tags::kPlayer;
   hero->SetLocalPosition({0, 0, 0});
   hero->SetLocalScale({kHeroScale, kHeroScale, kHeroScale});
 
@@ -55,8 +58,8 @@ eng::ObjectRef BuildHero() {
   anim.controller = HeroController();
   anim.poseBlend = 0.1f;
   auto& audio = hero->AddComponent<eng::AudioSource>();
-  audio.outputGroup = "SFX";
-  audio.volume = RunEffectLevel("coin");  // what it plays: the coins
+  audio.outputGroup = game::mixer::kEffectsGroup;
+  audio.volume = RunEffectLevel(game::clips::kCoin);  // what it plays: the coins
 
   // Rigid parts under one visual object, posed by the animator's clips; the capsule
   // above is what collides, whatever pose is drawn.
@@ -83,7 +86,7 @@ eng::ObjectRef BuildHero() {
          true, 1.f, -0.8f);
   move.stunnedParticle =
       Effect(hero, "StunnedParticle", "stars", eng::Color::RGBA8(255, 240, 160), true, 1.f, 1.95f);
-  move.coinPickupSound = sounds::GetClip("coin");
+  move.coinPickupSound = sounds::GetClip(game::clips::kCoin);
   return hero;
 }
 

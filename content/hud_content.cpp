@@ -8,7 +8,9 @@
 #include "content/menus/settings_panel.h"
 #include "engine/ui/build.h"
 #include "game/ads/rewarded_ad_controller.h"
+#include "game/core/asset_names.h"
 #include "game/core/player_data.h"
+#include "game/core/tags.h"
 #include "game/track/tiles_move.h"
 #include "game/ui/ui_manager.h"
 
@@ -41,17 +43,17 @@ void BuildInGame(UIManager& ui, ObjectRef canvas) {
 
   // Score, top left: the background starts 40 units in from the box's left edge.
   ObjectRef scoreBox = eng::ui::MakePanel(inGame, "ScoreBox", Box({0, 1}, {400, 96}, {240, -70}));
-  ui.ScoreBackground =
-      eng::ui::MakeImage(scoreBox, "ScoreBackground", Fill(40, 0, 0, 0), kGold, Sprite("panel"));
+  ui.ScoreBackground = eng::ui::MakeImage(scoreBox, "ScoreBackground", Fill(40, 0, 0, 0), kGold,
+                                          Sprite(game::sprites::kPanel));
   ui.score_txt =
       Label(scoreBox, "score_txt", Fill(60, 0, 24, 0), "0 ", 60, kInk, eng::Text::Align::Right);
 
   // Coins, top right: the background's right edge moves out as the count grows.
   ObjectRef coinBox = eng::ui::MakePanel(inGame, "CoinBox", Box({1, 1}, {420, 96}, {-350, -70}));
-  ui.CoinBackground =
-      eng::ui::MakeImage(coinBox, "CoinBackground", Fill(0, 0, 96, 0), kGold, Sprite("panel"));
+  ui.CoinBackground = eng::ui::MakeImage(coinBox, "CoinBackground", Fill(0, 0, 96, 0), kGold,
+                                         Sprite(game::sprites::kPanel));
   eng::ui::MakeImage(coinBox, "CoinIcon", Box({0, 0.5f}, {70, 70}, {48, 0}), kGoldLight,
-                     Sprite("button"));
+                     Sprite(game::sprites::kButton));
   ui.coin_txt =
       Label(coinBox, "coin_txt", Fill(92, 0, 0, 0), " 0", 60, kInk, eng::Text::Align::Left);
 
@@ -63,8 +65,9 @@ void BuildInGame(UIManager& ui, ObjectRef canvas) {
       eng::ui::MakePanel(inGame, "lifeRectTransform", Box({0, 1}, {330, 100}, {205, -175}));
   ui.lifeRectTransform = lives->GetComponent<eng::RectTransform>();
   // The chosen Barong's mask.
-  const char* life =
-      game::PlayerData::Character() == game::PlayerData::Hero::Ket ? "life_ket" : "life";
+  const char* life = game::PlayerData::Character() == game::PlayerData::Hero::Ket
+                         ? game::sprites::kLifeKet
+                         : game::sprites::kLife;
   for (int i = 0; i < 3; ++i) {
     eng::ui::MakeImage(lives, "Life" + std::to_string(i),
                        Box({0, 0.5f}, {90, 90}, {55.f + 110.f * static_cast<float>(i), 0}),
@@ -108,7 +111,7 @@ void BuildInGame(UIManager& ui, ObjectRef canvas) {
       Card(inGame, "peopleCollectedPanel", Box({0, 0}, {320, 130}, {200, 130}), kGreenDark);
   ui.peopleCollectedPanel = people;
   eng::ui::MakeImage(people, "WargaIcon", Box({0, 0.5f}, {80, 80}, {70, 0}), Color(1, 1, 1, 1),
-                     Sprite("warga"));
+                     Sprite(game::sprites::kVillager));
   ui.PeopleSave_txt = Label(people, "PeopleSave_txt", Fill(120, 10, 20, 40), "0/30", 56, kCream);
   Label(people, "WargaCaption", Span({0, 1}, {1, 1}, {120, -48}, {-20, -10}), T::kVillagers, 30,
         kGoldLight);
@@ -127,7 +130,7 @@ void BuildInGame(UIManager& ui, ObjectRef canvas) {
   ui.Slider_Panel = timer;
   ui.infoSliderImage =
       eng::ui::MakeImage(timer, "infoSliderImage", Box({0, 0.5f}, {90, 90}, {62, 0}),
-                         Color(1, 1, 1, 1), Sprite("shield_green"));
+                         Color(1, 1, 1, 1), Sprite(game::sprites::kShieldGreen));
   ui.infoSlider = eng::ui::MakeSlider(timer, "infoSlider",
                                       Span({0, 0.3f}, {1, 0.7f}, {124, 0}, {-28, 0}), 0, 3, 0);
   ui.infoSlider->fillColor = Color::RGBA8(150, 220, 120);
@@ -189,7 +192,7 @@ void BuildGameOver(UIManager& ui, ObjectRef canvas) {
   ui.powerUp_GO = total(2, T::kCoins, "powerUp_GO");
   // The rewarded continue: greyed until an advertisement is loaded.
   auto cont = eng::ui::MakeButton(over, "BtnContinue", Row(0, -640, kThumb, 680), T::kContinueAd,
-                                  kGoldLight, Sprite("button"), 46, kInk);
+                                  kGoldLight, Sprite(game::sprites::kButton), 46, kInk);
   cont->interactable = false;
   canvas->AddComponent<game::ShowAdButton>().button = cont;
   Button(over, "BtnRetry", Row(1, -640), T::kRetry, ui, [](UIManager& u) { u.Retry(); });
@@ -228,7 +231,7 @@ void BuildInfo(UIManager& ui, ObjectRef canvas) {
   ui.infoPowerupPanel =
       InfoPage(card, "infoPowerupPanel", T::kPowerUpTitle, T::kPowerUpText, "shield_blue");
   ui.infoBantuanPanel =
-      InfoPage(card, "infoBantuanPanel", T::kBantuanTitle, T::kBantuanText, "life");
+      InfoPage(card, "infoBantuanPanel", T::kBantuanTitle, T::kBantuanText, game::sprites::kLife);
 
   // Filled by the gong piece that was picked up.
   ObjectRef gamelan = eng::ui::MakePanel(card, "infoGamelanPanel", Fill());
@@ -237,7 +240,7 @@ void BuildInfo(UIManager& ui, ObjectRef canvas) {
                              T::kGamelanTitle, 76, kRedDark);
   ui.infoObjectImage =
       eng::ui::MakeImage(gamelan, "infoObjectImage", Box({0.5f, 1}, {340, 340}, {0, -380}),
-                         Color(1, 1, 1, 1), Sprite("gong_0"));
+                         Color(1, 1, 1, 1), Sprite(game::sprites::kGong[0]));
   ui.infoObjectKeterangan =
       Label(gamelan, "infoObjectKeterangan", Span({0.08f, 0.2f}, {0.92f, 0.56f}), "", 44, kInk);
   gamelan->SetActive(false);
@@ -247,15 +250,15 @@ void BuildInfo(UIManager& ui, ObjectRef canvas) {
   ui.infoCelulukPanel = boss;
   Label(boss, "CelulukName", Box({0.5f, 1}, {800, 120}, {0, -110}), T::kCeluluk, 76, kRedDark);
   eng::ui::MakeImage(boss, "CelulukPortrait", Box({0.5f, 1}, {300, 300}, {0, -360}),
-                     Color(1, 1, 1, 1), Sprite("celuluk"));
+                     Color(1, 1, 1, 1), Sprite(game::sprites::kCeluluk));
   ui.celulukText =
       Label(boss, "celulukText", Span({0, 0}, {1, 1}, {70, 300}, {-70, -540}), "", 48, kInk);
   Button(boss, "BtnNextPercakapanCeluluk", Box({1, 0}, {300, kThumb}, {-200, 250}), T::kNext, ui,
          [](UIManager& u) { u.NextPercakapanCeluluk(); });
   boss->SetActive(false);
 
-  ObjectRef help2 =
-      InfoPage(card, "infoBantuan2Panel", T::kBantuan2Title, T::kBantuan2Text, "life");
+  ObjectRef help2 = InfoPage(card, "infoBantuan2Panel", T::kBantuan2Title, T::kBantuan2Text,
+                             game::sprites::kLife);
   ui.infoBantuan2Panel = help2;
   Button(help2, "BtnNextPercakapanCeluluk", Box({1, 0}, {300, kThumb}, {-200, 250}), T::kNext, ui,
          [](UIManager& u) { u.NextPercakapanCeluluk(); });
@@ -270,14 +273,16 @@ void BuildInfo(UIManager& ui, ObjectRef canvas) {
 
 eng::ObjectRef BuildHud(eng::ObjectRef streamer) {
   ObjectRef canvas = eng::ui::MakeCanvas("Canvas", {1080, 1920}, 0.5f, 0);
-  canvas->tag = "Canvas";
+  canvas->tag = game::tags::kCanvas;
   // Laid out from the width on screens taller than 9:16, so the top bar's boxes keep apart.
   canvas->GetComponent<eng::Canvas>()->fitWidth = true;
   auto& ui = canvas->AddComponent<UIManager>();
   if (streamer) ui.tilesMove = streamer->GetComponent<game::Tiles_Move>();
-  ui.infoImageData = {Sprite("shield_green"), Sprite("shield_blue")};
-  ui.textures = {Sprite("gong_0"), Sprite("gong_1"), Sprite("gong_2"), Sprite("gong_3"),
-                 Sprite("gong_4"), Sprite("gong_5"), Sprite("gong_6")};
+  ui.infoImageData = {Sprite(game::sprites::kShieldGreen), Sprite(game::sprites::kShieldBlue)};
+  ui.textures = {Sprite(game::sprites::kGong[0]), Sprite(game::sprites::kGong[1]),
+                 Sprite(game::sprites::kGong[2]), Sprite(game::sprites::kGong[3]),
+                 Sprite(game::sprites::kGong[4]), Sprite(game::sprites::kGong[5]),
+                 Sprite(game::sprites::kGong[6])};
 
   BuildInGame(ui, canvas);
   ObjectRef pauseCorner = eng::ui::MakePanel(canvas, "PauseCorner", Fill());

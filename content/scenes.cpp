@@ -8,21 +8,23 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/ui/widgets.h"
+#include "game/core/asset_names.h"
 #include "game/core/player_data.h"
+#include "game/core/scene_index.h"
 
 namespace content {
 
 void RegisterScenes(eng::Engine& e) {
   eng::AudioMixer::Get().SetHeadroom(kMasterHeadroomDb);
   // Every button a player presses answers, in the menus and in the run.
-  eng::UiSystem::Get().clickSound = sounds::GetClip("click");
-  eng::UiSystem::Get().clickVolume = RunEffectLevel("click");
+  eng::UiSystem::Get().clickSound = sounds::GetClip(game::clips::kClick);
+  eng::UiSystem::Get().clickVolume = RunEffectLevel(game::clips::kClick);
   game::PlayerData::GiveFirstRunValues(e.prefs);
-  e.RegisterScene(0, SplashScene());
-  e.RegisterScene(1, MainMenuScene());
-  e.RegisterScene(2, StoryScene());
-  e.RegisterScene(3, GameplayScene());
-  e.RegisterScene(4, CreditsScene());
+  e.RegisterScene(game::scenes::kSplash, SplashScene());
+  e.RegisterScene(game::scenes::kMainMenu, MainMenuScene());
+  e.RegisterScene(game::scenes::kStory, StoryScene());
+  e.RegisterScene(game::scenes::kGameplay, GameplayScene());
+  e.RegisterScene(game::scenes::kCredits, CreditsScene());
   e.RegisterScene(workshop::kWorkshopScene, workshop::WorkshopScene());
 }
 

@@ -10,6 +10,7 @@
 
 #include "content/art/library.h"
 #include "engine/audio/synth.h"
+#include "game/core/asset_names.h"
 
 namespace content::sounds {
 
@@ -435,7 +436,7 @@ std::vector<float> Phrase(const Style& st, int index) {
 
 const Style& MenuStyle() {
   // Slow and open: the village before the feast.
-  static const Style st{"music_menu",
+  static const Style st{game::clips::kMusicMenu,
                         0.55f,
                         1,
                         kDing,
@@ -454,7 +455,7 @@ const Style& MenuStyle() {
 }
 
 const Style& RunStyle() {
-  static const Style st{"music_run",
+  static const Style st{game::clips::kMusicRun,
                         0.375f,
                         2,
                         kDing,
@@ -475,7 +476,7 @@ const Style& RunStyle() {
 
 const Style& FightStyle() {
   // Fast and low: the drum and the cymbals drive, the gangsa interlock in fours.
-  static const Style st{"music_fight",
+  static const Style st{game::clips::kMusicFight,
                         0.3f,
                         4,
                         kDing * 0.84f,
@@ -511,21 +512,21 @@ eng::ClipRef Piece(const Style& st, MakePart part) {
 }
 
 Recipe Find(const std::string& name) {
-  if (name == "coin") return Coin();
-  if (name == "gong") return GongSound();
-  if (name == "hit") return Hit();
-  if (name == "jump") return Jump();
-  if (name == "slide") return Slide();
-  if (name == "saved") return Saved();
-  if (name == "click") return Click();
-  if (name == "boss_cry") return BossCry();
-  if (name == "lane") return Lane();
-  if (name == "land") return Land();
-  if (name == "shield") return ShieldOn();
-  if (name == "boss_hit") return BossHit();
-  if (name == "boss_enter") return BossEnter();
-  if (name == "win") return Win();
-  if (name == "lose") return Lose();
+  if (name == game::clips::kCoin) return Coin();
+  if (name == game::clips::kGong) return GongSound();
+  if (name == game::clips::kHit) return Hit();
+  if (name == game::clips::kJump) return Jump();
+  if (name == game::clips::kSlide) return Slide();
+  if (name == game::clips::kSaved) return Saved();
+  if (name == game::clips::kClick) return Click();
+  if (name == game::clips::kBossCry) return BossCry();
+  if (name == game::clips::kLane) return Lane();
+  if (name == game::clips::kLand) return Land();
+  if (name == game::clips::kShield) return ShieldOn();
+  if (name == game::clips::kBossHit) return BossHit();
+  if (name == game::clips::kBossEnter) return BossEnter();
+  if (name == game::clips::kWin) return Win();
+  if (name == game::clips::kLose) return Lose();
   LOG_WARN("sounds: no clip named '", name, "'; a short silence plays instead");
   return {0.1f, [] { return std::vector<float>(4410, 0.f); }};
 }

@@ -10,6 +10,7 @@
 #include "content/art/library.h"
 #include "content/art/palette.h"
 #include "engine/core/log.h"
+#include "game/core/asset_names.h"
 
 namespace content::art {
 
@@ -246,21 +247,27 @@ Recipe MeshPortrait(const std::string& mesh, eng::Quat view, int n, float zoomY0
 }
 
 Recipe Find(const std::string& name) {
-  if (name == "shield_green") return {128, [](int n) { return Shield(n, {0.15f, 0.65f, 0.3f}); }};
-  if (name == "shield_blue") return {128, [](int n) { return Shield(n, {0.15f, 0.4f, 0.85f}); }};
-  if (name == "panel" || name == "slider_fill")
+  if (name == game::sprites::kShieldGreen)
+    return {128, [](int n) { return Shield(n, {0.15f, 0.65f, 0.3f}); }};
+  if (name == game::sprites::kShieldBlue)
+    return {128, [](int n) { return Shield(n, {0.15f, 0.4f, 0.85f}); }};
+  if (name == game::sprites::kPanel || name == game::sprites::kSliderFill)
     return {64, [](int n) { return Rounded(n, 16, false); }};
-  if (name == "button") return {64, [](int n) { return Rounded(n, 16, true); }};
-  if (name == "hand") return {128, Hand};
-  if (name == "edge_glow") return {64, EdgeGlow};
+  if (name == game::sprites::kButton) return {64, [](int n) { return Rounded(n, 16, true); }};
+  if (name == game::sprites::kHand) return {128, Hand};
+  if (name == game::sprites::kEdgeGlow) return {64, EdgeGlow};
   // Barong's mask, seen from the front: his head above the shoulders.
-  if (name == "life") return MeshPortrait("barong", eng::Quat::Euler(0, 180, 0), 96, 0.75f);
-  if (name == "life_ket") return MeshPortrait("barong_ket", eng::Quat::Euler(0, 180, 0), 96, 0.75f);
-  if (name == "warga") return MeshPortrait("villager", eng::Quat::Euler(0, 160, 0), 128);
-  if (name == "celuluk") return MeshPortrait("celuluk", eng::Quat::Euler(0, 180, 0), 128);
+  if (name == game::sprites::kLife)
+    return MeshPortrait("barong", eng::Quat::Euler(0, 180, 0), 96, 0.75f);
+  if (name == game::sprites::kLifeKet)
+    return MeshPortrait("barong_ket", eng::Quat::Euler(0, 180, 0), 96, 0.75f);
+  if (name == game::sprites::kVillager)
+    return MeshPortrait("villager", eng::Quat::Euler(0, 160, 0), 128);
+  if (name == game::sprites::kCeluluk)
+    return MeshPortrait("celuluk", eng::Quat::Euler(0, 180, 0), 128);
   if (name.size() == 6 && name.rfind("gong_", 0) == 0 && name[5] >= '0' && name[5] <= '6')
     return MeshPortrait(name, eng::Quat::Euler(15, 160, 0), 128);
-  if (name != "white")
+  if (name != game::sprites::kWhite)
     LOG_WARN("no sprite named '", name, "': drawn white (add it to content/art/sprites.cpp)");
   return {8, [](int n) {
             Canvas c(n, n);

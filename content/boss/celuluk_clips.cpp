@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "content/art/celuluk_meshes.h"
+#include "game/core/anim_names.h"
 
 namespace content::boss {
 
@@ -107,7 +108,7 @@ eng::AnimClipRef Die(float length) {
 }  // namespace
 
 eng::AnimClipRef EntranceClip(float length) {
-  auto c = eng::AnimationClip::New("Celuluk_SpawnGameplayAnim", length, false);
+  auto c = eng::AnimationClip::New(game::anim::celuluk::kEntrance, length, false);
   c->Curve("Entrance", ClipProperty::LocalPosition)
       .Key(0.f, Vec3{0, 9, 10})
       .Key(0.9f, Vec3{0, 1.2f, 1.5f})
@@ -129,10 +130,10 @@ eng::AnimClipRef EntranceClip(float length) {
 
 std::vector<eng::AnimState> ModelStates() {
   constexpr float kDie = 1.6f;
-  return {{"fight", 1.2f, true, Fight()},
-          {"idle", 2.f, true, Idle()},
-          {"hit", 0.5f, false, Hit()},
-          {"die", kDie, false, Die(kDie)}};
+  return {{game::anim::celuluk::kFight, 1.2f, true, Fight()},
+          {game::anim::celuluk::kIdle, 2.f, true, Idle()},
+          {game::anim::celuluk::kHit, 0.5f, false, Hit()},
+          {game::anim::celuluk::kDie, kDie, false, Die(kDie)}};
 }
 
 }  // namespace content::boss

@@ -13,6 +13,8 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "game/boss/celuluk.h"
+#include "game/core/anim_names.h"
+#include "game/core/tags.h"
 
 namespace content::boss {
 
@@ -45,20 +47,41 @@ std::shared_ptr<const eng::AnimatorController> ModelController() {
     auto c = std::make_shared<eng::AnimatorController>();
     c->name = "Celuluk";
     c->states = ModelStates();
-    c->params = {{eng::AnimParam::Type::Bool, "idle", false},
-                 {eng::AnimParam::Type::Trigger, "hit", false},
-                 {eng::AnimParam::Type::Trigger, "die", false}};
+    c->params = {{eng::AnimParam::Type::Bool, game::anim::celuluk::kIdleParam, false},
+                 {eng::AnimParam::Type::Trigger, game::anim::celuluk::kHitTrigger, false},
+                 {eng::AnimParam::Type::Trigger, game::anim::celuluk::kDieTrigger, false}};
     c->transitions = {
-        {"fight", "die", {{Mode::If, "die"}}, std::nullopt},
-        {"idle", "die", {{Mode::If, "die"}}, std::nullopt},
-        {"hit", "die", {{Mode::If, "die"}}, std::nullopt},
-        {"fight", "hit", {{Mode::If, "hit"}}, std::nullopt},
-        {"idle", "hit", {{Mode::If, "hit"}}, std::nullopt},
-        {"hit", "fight", {}, 1.f},
-        {"fight", "idle", {{Mode::If, "idle"}}, std::nullopt},
-        {"idle", "fight", {{Mode::IfNot, "idle"}}, std::nullopt},
+        {game::anim::celuluk::kFight,
+         game::anim::celuluk::kDie,
+         {{Mode::If, game::anim::celuluk::kDieTrigger}},
+         std::nullopt},
+        {game::anim::celuluk::kIdle,
+         game::anim::celuluk::kDie,
+         {{Mode::If, game::anim::celuluk::kDieTrigger}},
+         std::nullopt},
+        {game::anim::celuluk::kHit,
+         game::anim::celuluk::kDie,
+         {{Mode::If, game::anim::celuluk::kDieTrigger}},
+         std::nullopt},
+        {game::anim::celuluk::kFight,
+         game::anim::celuluk::kHit,
+         {{Mode::If, game::anim::celuluk::kHitTrigger}},
+         std::nullopt},
+        {game::anim::celuluk::kIdle,
+         game::anim::celuluk::kHit,
+         {{Mode::If, game::anim::celuluk::kHitTrigger}},
+         std::nullopt},
+        {game::anim::celuluk::kHit, game::anim::celuluk::kFight, {}, 1.f},
+        {game::anim::celuluk::kFight,
+         game::anim::celuluk::kIdle,
+         {{Mode::If, game::anim::celuluk::kIdleParam}},
+         std::nullopt},
+        {game::anim::celuluk::kIdle,
+         game::anim::celuluk::kFight,
+         {{Mode::IfNot, game::anim::celuluk::kIdleParam}},
+         std::nullopt},
     };
-    c->defaultState = "fight";
+    c->defaultState = game::anim::celuluk::kFight;
     return std::shared_ptr<const eng::AnimatorController>(c);
   }();
   return controller;
@@ -113,7 +136,7 @@ ObjectRef Bambu() {
 eng::ObjectRef BuildCelulukTemplate() {
   auto& e = eng::Eng();
   ObjectRef boss = e.NewPrototype("Celuluk");
-  boss->tag = "Enemy";  // the conversation's "next" finds him by it
+  boss->tag = game::tags::kEnemy;  // the conversation's "next" finds him by it
   boss->SetPosition({0, 0, 40});
   boss->AddComponent<eng::Animator>().controller = EntranceController();
 

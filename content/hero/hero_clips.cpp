@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/art/library.h"
+#include "game/core/anim_names.h"
 
 namespace content {
 
@@ -165,34 +166,46 @@ std::shared_ptr<const eng::AnimatorController> HeroController() {
     auto c = std::make_shared<eng::AnimatorController>();
     c->name = "Barong";
     c->states = {
-        {"Barong|Barong_Run", 0.6f, true, RunClip()},
-        {"Barong|Barong_Jump", 0.6f, true, JumpClip()},
-        {"Barong|Barong_Slide", kSlideLength, false, SlideClip(kSlideLength)},
-        {"Barong|Barong_Die", 1.2f, false, DieClip()},
+        {game::anim::hero::kRun, 0.6f, true, RunClip()},
+        {game::anim::hero::kJump, 0.6f, true, JumpClip()},
+        {game::anim::hero::kSlide, kSlideLength, false, SlideClip(kSlideLength)},
+        {game::anim::hero::kDie, 1.2f, false, DieClip()},
     };
     c->params = {
-        {eng::AnimParam::Type::Bool, "jump", false},
-        {eng::AnimParam::Type::Bool, "slide", false},
-        {eng::AnimParam::Type::Trigger, "die", false},
-        {eng::AnimParam::Type::Bool, "grounded", true},
+        {eng::AnimParam::Type::Bool, game::anim::hero::kJumpParam, false},
+        {eng::AnimParam::Type::Bool, game::anim::hero::kSlideParam, false},
+        {eng::AnimParam::Type::Trigger, game::anim::hero::kDieTrigger, false},
+        {eng::AnimParam::Type::Bool, game::anim::hero::kGroundedParam, true},
     };
     using Mode = eng::AnimCondition::Mode;
     c->transitions = {
-        {"", "Barong|Barong_Die", {{Mode::If, "die"}}, std::nullopt},
-        {"Barong|Barong_Run",
-         "Barong|Barong_Slide",
-         {{Mode::If, "slide"}, {Mode::If, "grounded"}},
+        {"", game::anim::hero::kDie, {{Mode::If, game::anim::hero::kDieTrigger}}, std::nullopt},
+        {game::anim::hero::kRun,
+         game::anim::hero::kSlide,
+         {{Mode::If, game::anim::hero::kSlideParam}, {Mode::If, game::anim::hero::kGroundedParam}},
          std::nullopt},
-        {"Barong|Barong_Jump",
-         "Barong|Barong_Slide",
-         {{Mode::If, "slide"}, {Mode::If, "grounded"}},
+        {game::anim::hero::kJump,
+         game::anim::hero::kSlide,
+         {{Mode::If, game::anim::hero::kSlideParam}, {Mode::If, game::anim::hero::kGroundedParam}},
          std::nullopt},
-        {"Barong|Barong_Slide", "Barong|Barong_Jump", {{Mode::If, "jump"}}, std::nullopt},
-        {"Barong|Barong_Run", "Barong|Barong_Jump", {{Mode::If, "jump"}}, std::nullopt},
-        {"Barong|Barong_Jump", "Barong|Barong_Run", {{Mode::IfNot, "jump"}}, std::nullopt},
-        {"Barong|Barong_Slide", "Barong|Barong_Run", {{Mode::IfNot, "slide"}}, std::nullopt},
+        {game::anim::hero::kSlide,
+         game::anim::hero::kJump,
+         {{Mode::If, game::anim::hero::kJumpParam}},
+         std::nullopt},
+        {game::anim::hero::kRun,
+         game::anim::hero::kJump,
+         {{Mode::If, game::anim::hero::kJumpParam}},
+         std::nullopt},
+        {game::anim::hero::kJump,
+         game::anim::hero::kRun,
+         {{Mode::IfNot, game::anim::hero::kJumpParam}},
+         std::nullopt},
+        {game::anim::hero::kSlide,
+         game::anim::hero::kRun,
+         {{Mode::IfNot, game::anim::hero::kSlideParam}},
+         std::nullopt},
     };
-    c->defaultState = "Barong|Barong_Run";
+    c->defaultState = game::anim::hero::kRun;
     return std::shared_ptr<const eng::AnimatorController>(c);
   }();
   return controller;

@@ -4,6 +4,7 @@
 #include "content/art/palette.h"
 #include "content/hud/hud_texts.h"
 #include "engine/ui/build.h"
+#include "game/core/asset_names.h"
 #include "game/ui/run_feedback.h"
 #include "game/ui/ui_manager.h"
 
@@ -13,9 +14,11 @@ using namespace art::palette;
 
 const std::vector<EffectLevel>& RunEffectLevels() {
   static const std::vector<EffectLevel> levels = {
-      {"coin", 0.5f},     {"hit", 1.f},         {"click", 0.6f},  {"lane", 0.35f}, {"jump", 0.3f},
-      {"slide", 0.3f},    {"land", 0.4f},       {"saved", 0.55f}, {"gong", 0.7f},  {"shield", 0.5f},
-      {"boss_hit", 0.8f}, {"boss_enter", 0.8f}, {"win", 0.7f},    {"lose", 0.7f}};
+      {game::clips::kCoin, 0.5f},   {game::clips::kHit, 1.f},      {game::clips::kClick, 0.6f},
+      {game::clips::kLane, 0.35f},  {game::clips::kJump, 0.3f},    {game::clips::kSlide, 0.3f},
+      {game::clips::kLand, 0.4f},   {game::clips::kSaved, 0.55f},  {game::clips::kGong, 0.7f},
+      {game::clips::kShield, 0.5f}, {game::clips::kBossHit, 0.8f}, {game::clips::kBossEnter, 0.8f},
+      {game::clips::kWin, 0.7f},    {game::clips::kLose, 0.7f}};
   return levels;
 }
 
@@ -32,25 +35,25 @@ eng::ObjectRef BuildRunFeedback(game::UIManager& ui) {
   auto sound = [](const char* name) {
     return game::RunFeedback::Sound{sounds::GetClip(name), RunEffectLevel(name)};
   };
-  fb.laneSound = sound("lane");
-  fb.jumpSound = sound("jump");
-  fb.slideSound = sound("slide");
-  fb.landSound = sound("land");
-  fb.savedSound = sound("saved");
-  fb.gongSound = sound("gong");
-  fb.shieldSound = sound("shield");
-  fb.bossHitSound = sound("boss_hit");
-  fb.bossEnterSound = sound("boss_enter");
-  fb.winSound = sound("win");
-  fb.loseSound = sound("lose");
-  fb.fightMusic = sounds::GetClip("music_fight");
+  fb.laneSound = sound(game::clips::kLane);
+  fb.jumpSound = sound(game::clips::kJump);
+  fb.slideSound = sound(game::clips::kSlide);
+  fb.landSound = sound(game::clips::kLand);
+  fb.savedSound = sound(game::clips::kSaved);
+  fb.gongSound = sound(game::clips::kGong);
+  fb.shieldSound = sound(game::clips::kShield);
+  fb.bossHitSound = sound(game::clips::kBossHit);
+  fb.bossEnterSound = sound(game::clips::kBossEnter);
+  fb.winSound = sound(game::clips::kWin);
+  fb.loseSound = sound(game::clips::kLose);
+  fb.fightMusic = sounds::GetClip(game::clips::kMusicFight);
   fb.fightVolume = kFightMusicLevel;
-  fb.afterFightMusic = sounds::GetClip("music_run");
+  fb.afterFightMusic = sounds::GetClip(game::clips::kMusicRun);
   fb.afterFightVolume = kAfterFightMusicLevel;
   fb.strikeEffect = art::GetEffect("strike");
 
   auto flash = eng::ui::MakeImage(canvas, "HitFlash", eng::ui::Fill(), Color(0.9f, 0.05f, 0.02f, 0),
-                                  art::GetSprite("edge_glow"));
+                                  art::GetSprite(game::sprites::kEdgeGlow));
   flash->raycastTarget = false;
   fb.hitFlash = flash;
 

@@ -11,6 +11,8 @@
 #include "content/menus/story_clips.h"
 #include "content/menus/village.h"
 #include "engine/anim/animator.h"
+#include "game/core/asset_names.h"
+#include "game/core/tags.h"
 #include "game/scenes/credit.h"
 
 namespace content {
@@ -31,7 +33,7 @@ eng::SceneDef CreditsScene() {
   def.name = "Credits";
   def.prepare = PrepareSteps({{"ground", "road", "penjor", "split_gate", "shrine", "tree"},
                               {"panel", "button"},
-                              {"music_menu"}});
+                              {game::clips::kMusicMenu}});
   def.build = [] {
     VillageDesign village;
     village.sky = eng::Color::RGBA8(214, 132, 96);
@@ -39,7 +41,7 @@ eng::SceneDef CreditsScene() {
     BuildSceneCamera({0, 2.2f, -6}, {8, 0, 0}, village.sky);
 
     ObjectRef canvas = eng::ui::MakeCanvas("Canvas", {1080, 1920}, 0.5f, 0);
-    canvas->tag = "Canvas";
+    canvas->tag = game::tags::kCanvas;
     auto& credit = canvas->AddComponent<game::Credit>();
 
     ObjectRef panel = eng::ui::MakePanel(canvas, "creditPanel", Fill());
@@ -66,7 +68,7 @@ eng::SceneDef CreditsScene() {
     credit.slider = loading.slider;
     credit.progressValue = loading.label;
 
-    BuildMusic("CreditMusic", "music_menu", kMenuMusicLevel);
+    BuildMusic("CreditMusic", game::clips::kMusicMenu, kMenuMusicLevel);
   };
   return def;
 }

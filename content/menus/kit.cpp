@@ -1,14 +1,16 @@
 #include "content/menus/kit.h"
 
 #include "content/menus/menu_texts.h"
+#include "game/core/asset_names.h"
 
 namespace content::kit {
 
 eng::ObjectRef Card(eng::ObjectRef parent, const std::string& name, const eng::ui::Place& place,
                     eng::Color face) {
   eng::ObjectRef card = eng::ui::MakePanel(parent, name, place);
-  eng::ui::MakeImage(card, "Rim", eng::ui::Fill(), kGold, art::GetSprite("panel"));
-  eng::ui::MakeImage(card, "Face", eng::ui::Fill(12, 12, 12, 12), face, art::GetSprite("panel"));
+  eng::ui::MakeImage(card, "Rim", eng::ui::Fill(), kGold, art::GetSprite(game::sprites::kPanel));
+  eng::ui::MakeImage(card, "Face", eng::ui::Fill(12, 12, 12, 12), face,
+                     art::GetSprite(game::sprites::kPanel));
   return card;
 }
 

@@ -5,6 +5,7 @@
 
 #include "content/art/library.h"
 #include "engine/ui/build.h"
+#include "game/core/asset_names.h"
 
 namespace content::kit {
 
@@ -40,8 +41,8 @@ eng::Ref<eng::Button> Button(eng::ObjectRef parent, const std::string& name,
                              const eng::ui::Place& place, const std::string& label, const T& target,
                              F op, eng::Color color = kGold, float fontSize = 52,
                              eng::Color labelColor = kInk) {
-  auto b = eng::ui::MakeButton(parent, name, place, label, color, art::GetSprite("button"),
-                               fontSize, labelColor);
+  auto b = eng::ui::MakeButton(parent, name, place, label, color,
+                               art::GetSprite(game::sprites::kButton), fontSize, labelColor);
   b->onClick.push_back(eng::Bind(target, op));
   return b;
 }

@@ -11,6 +11,8 @@
 #include "content/menus/village.h"
 #include "engine/anim/animator.h"
 #include "engine/render/render.h"
+#include "game/core/asset_names.h"
+#include "game/core/tags.h"
 #include "game/scenes/main_menu_manager.h"
 #include "game/scenes/select_characters.h"
 
@@ -84,7 +86,7 @@ void BuildConfirm(MainMenuManager& menu, ObjectRef canvas) {
 
 void BuildMenuCanvas(SelectCharacters& carousel) {
   ObjectRef canvas = eng::ui::MakeCanvas("Canvas", {1080, 1920}, 0.5f, 0);
-  canvas->tag = "Canvas";
+  canvas->tag = game::tags::kCanvas;
   auto& menu = canvas->AddComponent<MainMenuManager>();
 
   ObjectRef banner =
@@ -132,7 +134,7 @@ eng::SceneDef MainMenuScene() {
   def.prepare = PrepareSteps({{"ground", "road", "penjor", "split_gate", "shrine", "tree",
                                "villager", "barong", "barong_ket"},
                               {"panel", "button"},
-                              {"music_menu", "click"}});
+                              {game::clips::kMusicMenu, game::clips::kClick}});
   def.build = [] {
     VillageDesign village;
     village.fromZ = -18;
@@ -144,7 +146,7 @@ eng::SceneDef MainMenuScene() {
     cam->AddComponent<eng::Animator>().controller = OneState("MenuCamera", MenuCameraState());
     BuildMenuCanvas(BuildCarousel());
 
-    BuildMusic("MenuMusic", "music_menu", kMenuMusicLevel);
+    BuildMusic("MenuMusic", game::clips::kMusicMenu, kMenuMusicLevel);
   };
   return def;
 }

@@ -5,6 +5,8 @@
 #include "content/menus/menu_scenes.h"
 #include "content/menus/menu_texts.h"
 #include "content/menus/prepare.h"
+#include "game/core/asset_names.h"
+#include "game/core/tags.h"
 #include "game/scenes/music_player.h"
 #include "game/scenes/splash_screen.h"
 
@@ -22,7 +24,7 @@ eng::SceneDef SplashScene() {
     EnsureAds();  // from launch, so an advertisement is ready by the first lost run
 
     eng::ObjectRef canvas = eng::ui::MakeCanvas("Canvas", {1080, 1920}, 0.5f, 0);
-    canvas->tag = "Canvas";
+    canvas->tag = game::tags::kCanvas;
     auto& splash = canvas->AddComponent<game::SplashScreen>();
     eng::ui::MakeImage(canvas, "Backdrop", eng::ui::Fill(), kit::kRedDark);
     eng::ObjectRef banner =
@@ -32,7 +34,7 @@ eng::SceneDef SplashScene() {
     kit::Label(banner, "Subtitle", eng::ui::Span({0, 0}, {1, 0.42f}, {0, 40}, {0, 0}), T::kSubtitle,
                84, kit::kCream);
     eng::ui::MakeImage(canvas, "Mask", Box({0.5f, 0.5f}, {260, 260}, {0, -220}),
-                       eng::Color(1, 1, 1, 1), art::GetSprite("life"));
+                       eng::Color(1, 1, 1, 1), art::GetSprite(game::sprites::kLife));
     splash.slider = eng::ui::MakeSlider(canvas, "slider", Box({0.5f, 0}, {800, 44}, {0, 300}));
     splash.slider->fillColor = kit::kGold;
     splash.progressText = kit::Label(canvas, "progressText", Box({0.5f, 0}, {600, 90}, {0, 200}),

@@ -1,4 +1,5 @@
 #include "content/menus/story_clips.h"
+#include "game/core/anim_names.h"
 
 namespace content {
 
@@ -19,7 +20,7 @@ eng::Vec3 StoryCameraStart() { return {0, 4.5f, -30}; }
 eng::AnimState StoryCameraState() {
   // In through the gate high over the penjor, down to eye height among the houses, a
   // look at each side of the street, and a halt before the spot where he rises.
-  auto clip = AnimationClip::New("Story", 8.f, false);
+  auto clip = AnimationClip::New(game::anim::kStory, 8.f, false);
   clip->Curve("", ClipProperty::LocalPosition)
       .Key(0.f, StoryCameraStart())
       .Key(2.5f, {0, 3.4f, -10})
@@ -32,12 +33,12 @@ eng::AnimState StoryCameraState() {
       .Key(4.5f, {6, -22, 0})
       .Key(6.5f, {6, 20, 0})
       .Key(8.f, {5, 0, 0});
-  return {"Story", clip->length, false, clip};
+  return {game::anim::kStory, clip->length, false, clip};
 }
 
 eng::AnimState CelulukSpawnState() {
   // Out of the ground with a whirl, taller than life for a moment, then settled.
-  auto clip = AnimationClip::New("Celuluk_SpawnAnim", 2.f, false);
+  auto clip = AnimationClip::New(game::anim::kStorySpawn, 2.f, false);
   clip->Curve("Visual", ClipProperty::LocalPosition)
       .Key(0.f, {0, -3.2f, 0})
       .Key(1.1f, {0, 0.4f, 0})
@@ -51,16 +52,16 @@ eng::AnimState CelulukSpawnState() {
       .Key(0.f, {0, -180, 0})
       .Key(1.2f, {0, 180, 0})
       .Key(2.f, {0, 180, 0});
-  return {"Celuluk_SpawnAnim", clip->length, false, clip};
+  return {game::anim::kStorySpawn, clip->length, false, clip};
 }
 
 eng::AnimState CreditRollState(float rollLength) {
   const float length = 16.f;
-  auto clip = AnimationClip::New("CreditAnimation", length, false);
+  auto clip = AnimationClip::New(game::anim::kCreditRoll, length, false);
   clip->Curve("creditPanel/Roll", ClipProperty::AnchoredPosition)
       .Key(0.f, {0, -80})
       .Key(length, {0, 960 + rollLength});
-  return {"CreditAnimation", length, false, clip};
+  return {game::anim::kCreditRoll, length, false, clip};
 }
 
 eng::Vec3 MenuCameraStart() { return {0, 2.1f, -5.6f}; }

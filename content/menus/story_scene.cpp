@@ -14,6 +14,8 @@
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "game/core/asset_names.h"
+#include "game/core/tags.h"
 #include "game/scenes/story_manager.h"
 
 namespace content {
@@ -31,7 +33,7 @@ constexpr eng::Vec3 kCelulukStart{0, 0, 62};
 
 ObjectRef BuildCeluluk() {
   ObjectRef c = eng::Eng().NewObject("celuluk");
-  c->tag = "Enemy";
+  c->tag = game::tags::kEnemy;
   c->SetPosition(kCelulukStart);
   ObjectRef visual = eng::Eng().NewObject("Visual", c);
   visual->SetLocalRotation(eng::Quat::Euler(0, 180, 0));  // faces the camera
@@ -44,21 +46,21 @@ ObjectRef BuildCeluluk() {
   reach.center = {0, 1.4f, 0};
   c->AddComponent<eng::Animator>().controller = OneState("CelulukStory", CelulukSpawnState());
   auto& cry = c->AddComponent<eng::AudioSource>();
-  cry.clip = sounds::GetClip("boss_cry");
+  cry.clip = sounds::GetClip(game::clips::kBossCry);
   cry.playOnAwake = true;
   return c;
 }
 
 void BuildStoryCanvas(StoryManager& story) {
   ObjectRef canvas = eng::ui::MakeCanvas("Canvas", {1080, 1920}, 0.5f, 0);
-  canvas->tag = "Canvas";
+  canvas->tag = game::tags::kCanvas;
 
   ObjectRef penduduk =
       kit::Card(canvas, "pendudukImg", Box({0.5f, 1}, {860, 420}, {0, -300}), kit::kCream);
   for (int i = 0; i < 3; ++i)
     eng::ui::MakeImage(penduduk, "Warga" + std::to_string(i),
                        Box({0.5f, 0.5f}, {260, 260}, {-270.f + 270.f * static_cast<float>(i), 0}),
-                       eng::Color(1, 1, 1, 1), art::GetSprite("warga"));
+                       eng::Color(1, 1, 1, 1), art::GetSprite(game::sprites::kVillager));
   story.pendudukImg = penduduk;
 
   ObjectRef panel = eng::ui::MakePanel(canvas, "storyPanel", Fill());
@@ -66,11 +68,12 @@ void BuildStoryCanvas(StoryManager& story) {
   ObjectRef card = kit::Card(panel, "StoryCard", Box({0.5f, 0}, {980, 560}, {0, 360}), kit::kRed);
   story.storyText = kit::Label(card, "storyText", Fill(60, 110, 60, 50), "", 50, kit::kCream);
   // The Barong the villagers call on, over the card's top edge.
-  story.barongImg = eng::ui::MakeImage(card, "barongImg", Box({0.5f, 1}, {240, 240}, {0, 60}),
-                                       eng::Color(1, 1, 1, 1), art::GetSprite("life"));
+  story.barongImg =
+      eng::ui::MakeImage(card, "barongImg", Box({0.5f, 1}, {240, 240}, {0, 60}),
+                         eng::Color(1, 1, 1, 1), art::GetSprite(game::sprites::kLife));
   story.barongImg->raycastTarget = false;
-  story.barongSprites[0] = art::GetSprite("life");
-  story.barongSprites[1] = art::GetSprite("life_ket");
+  story.barongSprites[0] = art::GetSprite(game::sprites::kLife);
+  story.barongSprites[1] = art::GetSprite(game::sprites::kLifeKet);
   auto& hint = panel->AddComponent<StoryTapHint>();
   hint.story = eng::Ref<StoryManager>(&story);
   hint.hint = kit::Label(card, "TapHint", eng::ui::Span({0, 0}, {1, 0}, {0, 30}, {0, 100}),
@@ -101,7 +104,7 @@ eng::SceneDef StoryScene() {
   def.prepare = PrepareSteps(
       {{"ground", "road", "penjor", "split_gate", "shrine", "tree", "villager", "celuluk"},
        {"panel", "button", "warga", "life", "life_ket"},
-       {"music_menu", "boss_cry"}});
+       {game::clips::kMusicMenu, game::clips::kBossCry}});
   def.build = [] {
     auto& e = eng::Eng();
     VillageDesign village;
@@ -129,7 +132,7 @@ eng::SceneDef StoryScene() {
     story.celulukAnimFirst = celuluk->GetComponent<eng::Animator>();
     BuildStoryCanvas(story);
 
-    BuildMusic("StoryMusic", "music_menu", kMenuMusicLevel);
+    BuildMusic("StoryMusic", game::clips::kMusicMenu, kMenuMusicLevel);
   };
   return def;
 }

@@ -9,6 +9,8 @@
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "game/core/anim_names.h"
+#include "game/core/asset_names.h"
 
 namespace content::track {
 
@@ -19,10 +21,13 @@ std::shared_ptr<const eng::AnimatorController> ProjectileController() {
   static const auto controller = [] {
     auto c = std::make_shared<eng::AnimatorController>();
     c->name = "Projectile";
-    c->states = {{"Fly", 0.5f, true}, {"Die", 0.4f, false}};
-    c->params = {{eng::AnimParam::Type::Trigger, "Death", false}};
-    c->transitions = {{"Fly", "Die", {{eng::AnimCondition::Mode::If, "Death"}}, std::nullopt}};
-    c->defaultState = "Fly";
+    c->states = {{game::anim::bird::kFly, 0.5f, true}, {game::anim::bird::kDie, 0.4f, false}};
+    c->params = {{eng::AnimParam::Type::Trigger, game::anim::bird::kDeathTrigger, false}};
+    c->transitions = {{game::anim::bird::kFly,
+                       game::anim::bird::kDie,
+                       {{eng::AnimCondition::Mode::If, game::anim::bird::kDeathTrigger}},
+                       std::nullopt}};
+    c->defaultState = game::anim::bird::kFly;
     return std::shared_ptr<const eng::AnimatorController>(c);
   }();
   return controller;
@@ -50,7 +55,7 @@ void Trigger(eng::ObjectRef o, eng::Vec3 center, eng::Vec3 size) {
 // The obstacle's own emitter for its impact sound.
 void ImpactSound(eng::ObjectRef o, game::Obstacle& kind) {
   o->AddComponent<eng::AudioSource>();
-  kind.impactedSound = sounds::GetClip("hit");
+  kind.impactedSound = sounds::GetClip(game::clips::kHit);
 }
 
 template <class Kind>

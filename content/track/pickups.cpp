@@ -6,6 +6,7 @@
 #include "content/track/track_templates.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "game/core/tags.h"
 #include "game/track/coin.h"
 #include "game/track/power_up.h"
 
@@ -70,7 +71,7 @@ void PickupTrigger(eng::ObjectRef root, float radius) {
 eng::ObjectRef BuildCoin() {
   eng::ObjectRef root = eng::Eng().NewPrototype("Coin");
   root->layer = kCoinLayer;
-  root->tag = "Collectibles";
+  root->tag = game::tags::kCollectibles;
   PickupVisual(root, "coin", eng::Renderer::Motion::SpinBob);
   art::AddShadow(root, {}, {0.4f, 0.3f}, true);
   PickupTrigger(root, 0.3f);
@@ -85,7 +86,7 @@ std::vector<eng::ObjectRef> BuildGongPieces() {
     std::string key = "gong_" + std::to_string(i);
     eng::ObjectRef root = eng::Eng().NewPrototype("Gong_" + std::to_string(i));
     root->layer = kGongLayer;
-    root->tag = "Collectibles";
+    root->tag = game::tags::kCollectibles;
     PickupVisual(root, key, eng::Renderer::Motion::Glint);
     art::AddShadow(root, {}, {0.8f, 0.45f}, true);
     PickupTrigger(root, 0.4f);

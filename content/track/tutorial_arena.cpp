@@ -20,6 +20,7 @@
 #include "content/track/track_templates.h"
 #include "engine/anim/clip.h"
 #include "engine/ui/build.h"
+#include "game/core/asset_names.h"
 #include "game/track/obstacle.h"
 #include "game/ui/tutorial_arena.h"
 
@@ -74,7 +75,7 @@ eng::ObjectRef SwipeHint() {
   eng::ObjectRef hint = eng::Eng().NewPrototype("SwipeHint");
   eng::ui::Apply(hint->AddComponent<eng::RectTransform>(), eng::ui::Box({0.5f, 0.56f}, {260, 260}));
   auto& img = hint->AddComponent<eng::Image>();
-  img.sprite = art::GetSprite("hand");
+  img.sprite = art::GetSprite(game::sprites::kHand);
   img.raycastTarget = false;
   hint->AddComponent<eng::Animation>();
   return hint;
@@ -103,7 +104,7 @@ eng::ObjectRef BuildTutorialArena() {
 
   auto& lessons = arena->AddComponent<game::TutorialArena>();
   lessons.swipeObj = SwipeHint();
-  lessons.swipeSprites = art::GetSprite("hand");
+  lessons.swipeSprites = art::GetSprite(game::sprites::kHand);
   lessons.swipeAnimClip = SwipeClips();
   return arena;
 }

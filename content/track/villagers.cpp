@@ -11,6 +11,7 @@
 #include "engine/anim/animator.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "game/core/anim_names.h"
 #include "game/track/people.h"
 
 namespace content::track {
@@ -26,7 +27,7 @@ constexpr const char* kArmRight = "Visual/Lower/Upper/ArmRight";
 
 // Struck: bent over, arms dangling, a slow shiver.
 eng::AnimClipRef StruckClip() {
-  auto c = eng::AnimationClip::New("Warga_Struck", 1.2f, true);
+  auto c = eng::AnimationClip::New(game::anim::villager::kStruck, 1.2f, true);
   c->Curve(kUpper, ClipProperty::LocalEuler)
       .Keys({{0.f, {34, 0, -3}}, {0.6f, {40, 0, 3}}, {1.2f, {34, 0, -3}}});
   c->Curve(kArmLeft, ClipProperty::LocalEuler)
@@ -39,7 +40,7 @@ eng::AnimClipRef StruckClip() {
 
 // Saved: upright, arms thrown up, two little hops a pass.
 eng::AnimClipRef CheerClip() {
-  auto c = eng::AnimationClip::New("Warga_Cheer", 0.6f, true);
+  auto c = eng::AnimationClip::New(game::anim::villager::kCheer, 0.6f, true);
   c->Curve(kUpper, ClipProperty::LocalEuler)
       .Keys({{0.f, {-4, 0, 0}},
              {0.15f, {-8, 0, 0}},
@@ -73,14 +74,20 @@ std::shared_ptr<const eng::AnimatorController> WargaController() {
     using Mode = eng::AnimCondition::Mode;
     auto c = std::make_shared<eng::AnimatorController>();
     c->name = "Warga";
-    c->states = {{"Warga_Struck", 1.2f, true, StruckClip()},
-                 {"Warga_Cheer", 0.6f, true, CheerClip()}};
+    c->states = {{game::anim::villager::kStruck, 1.2f, true, StruckClip()},
+                 {game::anim::villager::kCheer, 0.6f, true, CheerClip()}};
     c->params = {{eng::AnimParam::Type::Bool, "happy", false}};
     c->transitions = {
-        {"Warga_Struck", "Warga_Cheer", {{Mode::If, "happy"}}, std::nullopt},
-        {"Warga_Cheer", "Warga_Struck", {{Mode::IfNot, "happy"}}, std::nullopt},
+        {game::anim::villager::kStruck,
+         game::anim::villager::kCheer,
+         {{Mode::If, game::anim::villager::kHappyParam}},
+         std::nullopt},
+        {game::anim::villager::kCheer,
+         game::anim::villager::kStruck,
+         {{Mode::IfNot, game::anim::villager::kHappyParam}},
+         std::nullopt},
     };
-    c->defaultState = "Warga_Struck";
+    c->defaultState = game::anim::villager::kStruck;
     return std::shared_ptr<const eng::AnimatorController>(c);
   }();
   return controller;

@@ -2,10 +2,11 @@
 // The workshop: the earlier track builders side by side, running by themselves. It
 // sits outside the game's scene table and is reached only by asking for its index.
 #include "engine/core/engine.h"
+#include "game/core/scene_index.h"
 
 namespace content::workshop {
 
-constexpr int kWorkshopScene = 5;
+constexpr int kWorkshopScene = game::scenes::kWorkshop;
 
 eng::SceneDef WorkshopScene();
 

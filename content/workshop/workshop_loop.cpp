@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/core/game_manager.h"
+#include "game/core/tags.h"
 #include "game/track/tiles_move.h"
 #include "game/workshop/object_pooler.h"
 
@@ -72,7 +73,7 @@ void WorkshopLoop::DropCoins() {
   nextDrop_ = now + dropEvery;
   auto* pool = game::ObjectPooler::SharedInstance.get();
   if (!pool) return;
-  eng::ObjectRef coin = pool->GetPooledObject("Collectibles");
+  eng::ObjectRef coin = pool->GetPooledObject(game::tags::kCollectibles);
   if (!coin) return;
   coin->SetPosition(dog->position());
   coin->SetActive(true);

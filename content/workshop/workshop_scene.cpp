@@ -8,6 +8,7 @@
 #include "engine/render/render.h"
 #include "engine/ui/build.h"
 #include "game/core/game_manager.h"
+#include "game/core/tags.h"
 #include "game/track/tiles_move.h"
 #include "game/workshop/dog.h"
 #include "game/workshop/ground_manager.h"
@@ -86,7 +87,7 @@ void BuildPools(const Kit& kit) {
 void BuildStandIn() {
   auto& e = eng::Eng();
   eng::ObjectRef hero = e.NewObject("Barong");
-  hero->tag = "Player";
+  hero->tag = game::tags::kPlayer;
   hero->SetPosition({kTilesX, 0, 0});
   e.NewObject("Visual", hero)->AddComponent<eng::Renderer>().mesh = art::GetMesh("barong");
 }

@@ -140,6 +140,9 @@ class Engine {
   Ref<T> FindObjectOfType(bool includeInactive = false) const;
   // Scene roots in creation order; persistent ones separately.
   std::vector<ObjectRef> SceneRoots(bool persistent) const;
+  // Every live object, templates' included, in no fixed order: for checks over a whole
+  // set-up, not for play.
+  std::vector<ObjectRef> AllObjects() const;
   size_t liveObjectCount() const { return liveObjects_; }
 
   // Scenes.

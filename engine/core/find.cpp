@@ -18,6 +18,13 @@ std::vector<ObjectRef> Engine::SceneRoots(bool persistent) const {
   return out;
 }
 
+std::vector<ObjectRef> Engine::AllObjects() const {
+  std::vector<ObjectRef> out;
+  for (uint32_t i = 0; i < objects_.size(); ++i)
+    if (const Object* o = objects_.At(i).get(); o && !o->pendingRemoval_) out.push_back(o->ref());
+  return out;
+}
+
 static ObjectRef FindIn(const Engine& e, const Object& o,
                         const std::function<bool(const Object&)>& pred) {
   if (!o.activeInHierarchy()) return {};

@@ -5,6 +5,7 @@
 #include "engine/audio/audio.h"
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
+#include "game/core/mixer_names.h"
 #include "game/player/player_move.h"
 #include "game/ui/ui_manager.h"
 
@@ -208,15 +209,15 @@ void RewardedAdController::HoldGame() {
   heldTimeScale_ = eng::Clock().timeScale;
   eng::Clock().timeScale = 0;
   auto& mixer = eng::AudioMixer::Get();
-  if (!mixer.GetFloat("MasterVolume", heldMasterDb_)) heldMasterDb_ = 0;
-  mixer.SetFloat("MasterVolume", eng::AudioMixer::kSilenceDb);
+  if (!mixer.GetFloat(mixer::kMasterVolume, heldMasterDb_)) heldMasterDb_ = 0;
+  mixer.SetFloat(mixer::kMasterVolume, eng::AudioMixer::kSilenceDb);
 }
 
 void RewardedAdController::ReleaseGame() {
   if (!holding_) return;
   holding_ = false;
   eng::Clock().timeScale = heldTimeScale_;
-  eng::AudioMixer::Get().SetFloat("MasterVolume", heldMasterDb_);
+  eng::AudioMixer::Get().SetFloat(mixer::kMasterVolume, heldMasterDb_);
 }
 
 bool ContinueLostRun() {

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "game/core/anim_names.h"
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
+#include "game/core/tags.h"
 #include "game/player/player_move.h"
 #include "game/track/tiles_move.h"
 #include "game/ui/ui_manager.h"
@@ -80,18 +82,18 @@ void Celuluk::Update() {
 
   UIManager& ui = *UIManager::instance;
   if (indexPercakapan <= 3) {
-    celulukAnimRoot->SetBool("idle", true);
+    celulukAnimRoot->SetBool(anim::celuluk::kIdleParam, true);
     Speak(indexPercakapan);
     ui.SetBtnPause(false);
     StopTrack();
   } else if (indexPercakapan == 4) {
-    celulukAnimRoot->SetBool("idle", true);
+    celulukAnimRoot->SetBool(anim::celuluk::kIdleParam, true);
     ui.SetBtnPause(false);
     ui.infoCelulukPanel->SetActive(false);
     ui.infoBantuan2Panel->SetActive(true);
     ShowClose(ui, false);
   } else {
-    celulukAnimRoot->SetBool("idle", false);
+    celulukAnimRoot->SetBool(anim::celuluk::kIdleParam, false);
     ui.InfoPanel->SetActive(false);
     ui.infoBantuan2Panel->SetActive(false);
     ShowClose(ui, true);
@@ -167,12 +169,12 @@ void Celuluk::Charge(float dt) {
   }
   if (self.position().z <= kReach) {
     particleShieldCeluluk->SetActive(false);
-    playerMove = eng::Eng().FindWithTag("Player")->GetComponent<PlayerMove>();
+    playerMove = eng::Eng().FindWithTag(tags::kPlayer)->GetComponent<PlayerMove>();
     if (playerMove->directInput == PlayerMove::DirectionInput::Up && !hit) {
       ItemManager::celulukHealth -= 1;
       hit = true;
       particleShieldCeluluk->SetActive(true);
-      if (ItemManager::celulukHealth != 0) celulukAnimRoot->SetTrigger("hit");
+      if (ItemManager::celulukHealth != 0) celulukAnimRoot->SetTrigger(anim::celuluk::kHitTrigger);
     }
   }
   if (timeToAttack > kChargeSeconds) {
@@ -196,9 +198,9 @@ void Celuluk::Charge(float dt) {
 
 void Celuluk::Die() {
   particleShieldCeluluk->SetActive(false);
-  celulukAnimRoot->SetTrigger("die");
+  celulukAnimRoot->SetTrigger(anim::celuluk::kDieTrigger);
   const eng::AnimatorStateInfo info = celulukAnimRoot->GetCurrentAnimatorStateInfo(0);
-  if (!info.IsName("die") || info.normalizedTime < 1.f) return;
+  if (!info.IsName(anim::celuluk::kDie) || info.normalizedTime < 1.f) return;
   UIManager& ui = *UIManager::instance;
   ui.SetBtnPause(false);
   StopTrack();

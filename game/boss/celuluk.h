@@ -8,6 +8,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "game/core/anim_names.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ class PlayerMove;
 class Celuluk : public eng::Component {
   ENG_COMPONENT(Celuluk)
  public:
-  static constexpr const char* kEntranceState = "Celuluk_SpawnGameplayAnim";
+  static constexpr const char* kEntranceState = anim::celuluk::kEntrance;
   static constexpr int kLastLine = 7;         // lines 0-3 before the fight, 5-7 after it
   static constexpr float kJumpReach = 4;      // a jump hits him from here in
   static constexpr float kThrowSeconds = 15;  // of throwing before each charge

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/core/anim_names.h"
+#include "game/core/asset_names.h"
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
 #include "game/core/player_data.h"
@@ -13,9 +15,6 @@
 namespace game {
 
 namespace {
-const std::string kRunState = "Barong|Barong_Run";
-const std::string kSlideState = "Barong|Barong_Slide";
-const std::string kDieState = "Barong|Barong_Die";
 
 // Shield start colours: green after a hit, blue for the coin shield.
 constexpr eng::Color kObstacleShield{0.6666667f, 0.81960785f, 0.42352942f, 0.627451f};
@@ -148,7 +147,7 @@ void PlayerMove::Update() {
     case GameState::Dead: {
       Death();
       eng::AnimatorStateInfo info = anim->GetCurrentAnimatorStateInfo(0);
-      if (info.IsName(kDieState) && info.normalizedTime >= 1.f)
+      if (info.IsName(anim::hero::kDie) && info.normalizedTime >= 1.f)
         UIManager::instance->GameOverPanel(true);
       break;
     }
@@ -260,17 +259,17 @@ void PlayerMove::CheckLane() {
   p.x = motion::Glide(motionParams(), p.x, start, FrameTime());
   self.SetPosition(p);
 
-  if (directInput == DirectionInput::Down) anim->SetBool("slide", true);
+  if (directInput == DirectionInput::Down) anim->SetBool(anim::hero::kSlideParam, true);
 }
 
 void PlayerMove::MoveForward() {
   eng::CharacterController& cc = *characterController;
   const bool grounded = cc.isGrounded();
   if (grounded) {
-    anim->SetBool("jump", false);
-    if (directInput == DirectionInput::Up) anim->SetBool("jump", true);
+    anim->SetBool(anim::hero::kJumpParam, false);
+    if (directInput == DirectionInput::Up) anim->SetBool(anim::hero::kJumpParam, true);
   } else if (directInput == DirectionInput::Down) {
-    anim->SetBool("jump", false);
+    anim->SetBool(anim::hero::kJumpParam, false);
   }
   moveDir = {
       0.f,
@@ -283,7 +282,7 @@ void PlayerMove::MoveForward() {
 void PlayerMove::CheckAnimation() {
   eng::CharacterController& cc = *characterController;
   eng::AnimatorStateInfo info = anim->GetCurrentAnimatorStateInfo(0);
-  const bool sliding = info.IsName(kSlideState);
+  const bool sliding = info.IsName(anim::hero::kSlide);
   if (sliding) {
     cc.radius = kSlideRadius;
     cc.center = {cc.center.x, kSlideCentreY, cc.center.z};
@@ -291,11 +290,11 @@ void PlayerMove::CheckAnimation() {
     cc.radius = characterControllerRadius;
     cc.center = {cc.center.x, characterControllerCenter, cc.center.z};
   }
-  if (sliding && info.normalizedTime >= 1.f) anim->SetBool("slide", false);
+  if (sliding && info.normalizedTime >= 1.f) anim->SetBool(anim::hero::kSlideParam, false);
 }
 
 void PlayerMove::Revive() {
-  anim->Play(kRunState);
+  anim->Play(anim::hero::kRun);
   dead = false;
 }
 
@@ -413,11 +412,11 @@ eng::Routine PlayerMove::VisiblePlayer(float waitTime, std::string type) {
   if (type == "obstacle") {
     ItemManager::maxSliderValue = ItemManager::maxSliderValueTimeObstacle;
     shieldParticle->startColor = kObstacleShield;
-    UIManager::instance->SelectSpriteInfoImage("shield_green");
+    UIManager::instance->SelectSpriteInfoImage(sprites::kShieldGreen);
   } else if (type == "powerup") {
     ItemManager::maxSliderValue = ItemManager::maxSliderValueTimePowerUp;
     shieldParticle->startColor = kPowerUpShield;
-    UIManager::instance->SelectSpriteInfoImage("shield_blue");
+    UIManager::instance->SelectSpriteInfoImage(sprites::kShieldBlue);
   } else {
     ItemManager::maxSliderValue = 0;
   }
@@ -447,7 +446,7 @@ void PlayerMove::Angry() {
 
 void PlayerMove::Death() {
   if (dead) return;
-  anim->SetTrigger("die");
+  anim->SetTrigger(anim::hero::kDieTrigger);
   dead = true;
 }
 

@@ -1,6 +1,7 @@
 #include "game/scenes/main_menu_manager.h"
 
 #include "game/core/player_data.h"
+#include "game/core/scene_index.h"
 #include "game/scenes/loading.h"
 #include "game/scenes/settings_audio.h"
 
@@ -46,12 +47,12 @@ void MainMenuManager::Load(int index) {
 }
 
 void MainMenuManager::PlayGame() {
-  Load(eng::Store().GetInt(PlayerData::key_story) != 0 ? 3 : sceneIndex);
+  Load(eng::Store().GetInt(PlayerData::key_story) != 0 ? scenes::kGameplay : sceneIndex);
 }
 
 void MainMenuManager::Settings() { SettingUI->SetActive(true); }
 
-void MainMenuManager::About() { Load(4); }
+void MainMenuManager::About() { Load(scenes::kCredits); }
 
 void MainMenuManager::Quit() { confirmPanel->SetActive(true); }
 

@@ -3,6 +3,7 @@
 // settings, about, character selection and quit with its confirmation.
 #include "engine/core/engine.h"
 #include "engine/ui/widgets.h"
+#include "game/core/scene_index.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ class MainMenuManager : public eng::Component {
   eng::ObjectRef characterPanel;
   eng::Ref<eng::Slider> slider;
   eng::Ref<eng::Text> progressValue;
-  static constexpr int sceneIndex = 2;
+  static constexpr int sceneIndex = scenes::kStory;
 
   void Awake() override;
   // Back (Escape on a desktop) closes what is open over the menu, else asks before

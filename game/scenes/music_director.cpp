@@ -1,4 +1,5 @@
 #include "game/scenes/music_director.h"
+#include "game/core/mixer_names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@ void MusicDirector::Awake() {
   eng::Eng().DontDestroyOnLoad(gameObject());
   for (auto& deck : decks_) {
     deck = eng::Ref<eng::AudioSource>(&object().AddComponent<eng::AudioSource>());
-    deck->outputGroup = "Music";
+    deck->outputGroup = mixer::kMusicGroup;
     deck->loop = true;
     deck->volume = 0;
   }

@@ -2,6 +2,7 @@
 // The splash scene: the title and a bar while the main menu loads behind it.
 #include "engine/core/engine.h"
 #include "engine/ui/widgets.h"
+#include "game/core/scene_index.h"
 
 namespace game {
 
@@ -10,7 +11,7 @@ class SplashScreen : public eng::Component {
  public:
   eng::Ref<eng::Slider> slider;
   eng::Ref<eng::Text> progressText;
-  static constexpr int sceneIndex = 1;
+  static constexpr int sceneIndex = scenes::kMainMenu;
 
   void Start() override;
 

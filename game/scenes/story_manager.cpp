@@ -1,6 +1,8 @@
 #include "game/scenes/story_manager.h"
 
+#include "game/core/anim_names.h"
 #include "game/core/player_data.h"
+#include "game/core/scene_index.h"
 #include "game/scenes/loading.h"
 
 namespace game {
@@ -46,10 +48,10 @@ void StoryManager::Update() {
   // The demon comes once the camera has shown the village and the reader has reached
   // his line, whichever is later.
   const eng::AnimatorStateInfo move = cameraAnim->GetCurrentAnimatorStateInfo(0);
-  if (!move.IsName("Story") || move.normalizedTime < 1.f || indexStory < 3) return;
+  if (!move.IsName(anim::kStory) || move.normalizedTime < 1.f || indexStory < 3) return;
   celuluk->SetActive(true);
   const eng::AnimatorStateInfo spawn = celulukAnimFirst->GetCurrentAnimatorStateInfo(0);
-  if (!spawn.IsName("Celuluk_SpawnAnim") || spawn.normalizedTime < 1.f) return;
+  if (!spawn.IsName(anim::kStorySpawn) || spawn.normalizedTime < 1.f) return;
   indexStory = 4;
   cameraAnim->SetEnabled(false);
   celulukAnimFirst->SetEnabled(false);
@@ -81,7 +83,8 @@ void StoryManager::ToGamePlay() {
   endStoryPanel->SetActive(false);
   eng::Store().SetInt(PlayerData::key_story, 1);
   eng::Store().Flush();
-  StartLoading(*this, loading_, 3, LoadingView{loadingGameplayPanel, true, slider, progressValue});
+  StartLoading(*this, loading_, scenes::kGameplay,
+               LoadingView{loadingGameplayPanel, true, slider, progressValue});
 }
 
 }  // namespace game

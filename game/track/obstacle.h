@@ -6,6 +6,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "game/core/anim_names.h"
 
 namespace game {
 
@@ -73,7 +74,7 @@ class Projectile : public Obstacle {
   }
   void Impacted() override {
     Obstacle::Impacted();
-    if (animator) animator->SetTrigger("Death");
+    if (animator) animator->SetTrigger(anim::bird::kDeathTrigger);
   }
   void Awake() override {
     // Hashed when the class is first used, not during static start-up.

@@ -3,6 +3,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
 #include "game/core/player_data.h"
+#include "game/core/tags.h"
 #include "game/track/tags.h"
 #include "game/ui/run_feedback.h"
 #include "game/ui/ui_manager.h"
@@ -10,11 +11,11 @@
 namespace game {
 
 void PowerUp::OnTriggerEnter(eng::Ref<eng::Collider> other) {
-  if (IsTagged(other, "Player")) object().SetActive(false);
+  if (IsTagged(other, tags::kPlayer)) object().SetActive(false);
 }
 
 void GongPowerUp::OnTriggerEnter(eng::Ref<eng::Collider> other) {
-  if (!IsTagged(other, "Player")) return;
+  if (!IsTagged(other, tags::kPlayer)) return;
   ItemManager::angryBar = static_cast<float>(ItemManager::maxAngry);
   RunFeedback::GongPieceTaken();
   float found = PlayerData::Load(PlayerData::key_gong);
@@ -33,7 +34,7 @@ void GongPowerUp::OnTriggerEnter(eng::Ref<eng::Collider> other) {
 }
 
 void Magnet::OnTriggerEnter(eng::Ref<eng::Collider> other) {
-  if (IsTagged(other, "Collectibles")) LOG_DEBUG("trigger collectibles");
+  if (IsTagged(other, tags::kCollectibles)) LOG_DEBUG("trigger collectibles");
 }
 
 void Invicibility::OnEnable() {

@@ -6,8 +6,10 @@
 #include "engine/anim/animator.h"
 #include "engine/physics/physics.h"
 #include "game/boss/celuluk.h"
+#include "game/core/anim_names.h"
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
+#include "game/core/tags.h"
 #include "game/player/player_move.h"
 #include "game/scenes/music_director.h"
 #include "game/track/tiles_move.h"
@@ -94,7 +96,7 @@ void RunFeedback::WatchHero() {
   grounded_ = grounded;
 
   if (auto anim = hero->GetComponent<eng::Animator>()) {
-    const bool sliding = anim->GetBool("slide");
+    const bool sliding = anim->GetBool(anim::hero::kSlideParam);
     if (sliding && !sliding_ && play) Play(slideSound);
     sliding_ = sliding;
   }
@@ -112,7 +114,7 @@ void RunFeedback::WatchBoss() {
   if (spawned && !spawned_) Play(bossEnterSound);
   spawned_ = spawned;
   if (spawned && !boss_) {
-    if (eng::ObjectRef o = eng::Eng().FindWithTag("Enemy")) boss_ = o->GetComponent<Celuluk>();
+    if (eng::ObjectRef o = eng::Eng().FindWithTag(tags::kEnemy)) boss_ = o->GetComponent<Celuluk>();
   }
   Celuluk* boss = boss_.get();
   const int health = ItemManager::celulukHealth;

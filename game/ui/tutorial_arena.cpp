@@ -7,6 +7,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
 #include "game/core/player_data.h"
+#include "game/core/tags.h"
 #include "game/player/player_move.h"
 #include "game/track/tags.h"
 #include "game/track/tiles_move.h"
@@ -51,7 +52,7 @@ void TutorialArena::OnEnable() {
   if (newSwipeObj) return;  // enabled again: the hint is already on the interface
   auto& e = eng::Eng();
   newSwipeObj = e.Instantiate(swipeObj);
-  newSwipeObj->SetParent(e.FindWithTag("Canvas"), false);
+  newSwipeObj->SetParent(e.FindWithTag(tags::kCanvas), false);
   // Behind every panel and menu: the hint never covers a button.
   newSwipeObj->SetSiblingIndex(0);
   swipeImage = newSwipeObj->GetComponent<eng::Image>();
@@ -120,7 +121,7 @@ void TutorialArena::HitObstacle() {
 }
 
 void TutorialArena::OnTriggerEnter(eng::Ref<eng::Collider> other) {
-  if (!IsTagged(other, "Tutorial")) return;
+  if (!IsTagged(other, tags::kTutorialSkip)) return;
   // Skips the gestures; a step already past them stays where it is.
   tutorialIndex = std::max(tutorialIndex, 4);
   newSwipeObj->SetActive(false);

@@ -7,6 +7,8 @@
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
 #include "game/core/player_data.h"
+#include "game/core/scene_index.h"
+#include "game/core/tags.h"
 #include "game/player/player_move.h"
 #include "game/track/tiles_move.h"
 
@@ -174,7 +176,7 @@ void UIManager::MainMenu() {
   ResetValue();
   GameManager::instance->StartGame();
   ResetAll();
-  eng::Eng().LoadScene(1);
+  eng::Eng().LoadScene(scenes::kMainMenu);
 }
 
 void UIManager::Retry() {
@@ -271,7 +273,7 @@ void UIManager::setPanelInfo(const std::string& key, bool isActive) {
 
 void UIManager::NextPercakapanCeluluk() {
   LOG_DEBUG("click next");
-  eng::ObjectRef enemy = eng::Eng().FindWithTag("Enemy");
+  eng::ObjectRef enemy = eng::Eng().FindWithTag(tags::kEnemy);
   eng::Ref<Celuluk> boss = enemy ? enemy->GetComponent<Celuluk>() : eng::Ref<Celuluk>();
   if (!boss) {
     // A "next" button shown with no demon about is a set-up fault: say it once.

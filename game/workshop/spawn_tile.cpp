@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "game/core/tags.h"
 #include "game/workshop/warn_once.h"
 
 namespace game {
 
 void SpawnTile::Start() {
-  playerTransform = eng::Eng().FindWithTag("Player");
+  playerTransform = eng::Eng().FindWithTag(tags::kPlayer);
   for (int i = 0; i < amnTilesOnScreen; ++i) Spawn(i);
 }
 

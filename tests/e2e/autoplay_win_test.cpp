@@ -3,6 +3,7 @@
 // seeds, each a separate test, labelled "autoplay" (ctest -L autoplay).
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "tests/e2e/sim_support.h"
@@ -29,5 +30,23 @@ TEST_P(AutoplayWins, FromAFreshProfileToTheWinPanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayWins, testing::Values(1, 2, 5));
+
+// A name the content lacks, a set-up fault, a save that fails: each writes a warning or
+// an error. A whole game as a new player meets it writes none, in the log file or on
+// standard error.
+TEST(AutoplayLog, AFullGameFromAFreshProfileWritesNoWarningOrErrorLine) {
+  e2e::SimDir d;
+  const std::string log = d.File("log.txt");
+  auto r = e2e::RunSim("--autoplay --seed 3 --log " + log + " --prefs-dir " + d.path(), d, false);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.summary["result"], "won") << r.out;
+  std::string bad;
+  std::istringstream in(e2e::ReadFile(log) + r.err);
+  int lines = 0;
+  for (std::string line; std::getline(in, line); ++lines)
+    if (line.rfind("[warning]", 0) == 0 || line.rfind("[error]", 0) == 0) bad += line + "\n";
+  EXPECT_GT(lines, 1000) << "the log holds the whole game";
+  EXPECT_EQ(bad, "");
+}
 
 }  // namespace
