@@ -309,24 +309,34 @@ void AudioMixer::MixLocked(float* out, int frames, int sampleRate, int channels,
           done = true;
       }
     } else {
-      ClipReader read(*v.clip, part, partStart);
       const size_t last = v.clip->frames - 1;
-      for (int i = 0; i < frames; ++i) {
-        if (pos >= n) {
-          if (!v.loop) {
-            done = true;
-            break;
+      // One loop, compiled twice: a plain clip indexes its samples directly (most voices,
+      // every effect), a joined one walks its parts.
+      auto run = [&](auto&& at) {
+        for (int i = 0; i < frames; ++i) {
+          if (pos >= n) {
+            if (!v.loop) {
+              done = true;
+              break;
+            }
+            pos = std::fmod(pos, n);
           }
-          pos = std::fmod(pos, n);
+          size_t i0 = static_cast<size_t>(pos);
+          float frac = static_cast<float>(pos - static_cast<double>(i0));
+          float a = at(i0);
+          float b = i0 < last ? at(i0 + 1) : (v.loop ? at(0) : 0.f);
+          float x = gain * (a + (b - a) * frac);
+          float* o = out + static_cast<size_t>(i) * channels;
+          for (int c = 0; c < channels; ++c) o[c] += x;
+          pos += step;
         }
-        size_t i0 = static_cast<size_t>(pos);
-        float frac = static_cast<float>(pos - static_cast<double>(i0));
-        float a = read.At(i0);
-        float b = i0 < last ? read.At(i0 + 1) : (v.loop ? read.At(0) : 0.f);
-        float x = gain * (a + (b - a) * frac);
-        float* o = out + static_cast<size_t>(i) * channels;
-        for (int c = 0; c < channels; ++c) o[c] += x;
-        pos += step;
+      };
+      if (v.clip->parts.empty()) {
+        const float* s = v.clip->samples.data();  // ready: `frames` of them
+        run([s](size_t i) { return s[i]; });
+      } else {
+        ClipReader read(*v.clip, part, partStart);
+        run([&read](size_t i) { return read.At(i); });
       }
       if (!done && !v.loop && pos >= n) done = true;
     }
