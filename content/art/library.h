@@ -12,8 +12,8 @@ namespace content::art {
 
 // Meshes: "barong", "barong_ket", "celuluk", "villager", "coin", "gong_0".."gong_6", "barricade",
 // "low_wall" (jump over), "high_gate" (slide under), "missile", "bullet", "road",
-// "ground", "penjor", "split_gate", "shrine", "tree", "cube", "sphere", and the parts the
-// rigs below name.
+// "ground", "penjor", "split_gate", "shrine", "tree", "gebogan", "umbul_umbul",
+// "festive_woman", "blob_shadow", "cube", "sphere", and the parts the rigs below name.
 eng::MeshRef GetMesh(const std::string& name);
 
 // Models drawn as rigid parts, so clips can pose them; parents before children. `parent`

@@ -639,6 +639,101 @@ eng::MeshRef Penjor() {
   return b.Build("penjor");
 }
 
+// A canang sari: a little square tray of young palm leaf with flowers in the colours
+// of the four directions and a pandan heart, standing on y at (x, z).
+void Canang(MeshBuilder& b, Vec3 at) {
+  b.Taper(at + Vec3{0, 0.025f, 0}, {0.2f, 0.05f, 0.2f}, 1.15f, 1.15f, kJanur);
+  // The flowers as flat squares on the tray, a quarter each: seen from above or afar.
+  const Color petals[4] = {kWhite, kRed, kYellow, kTeal};
+  const float y = 0.053f, h = 0.1f;
+  for (int k = 0; k < 4; ++k) {
+    const float sx = k % 2 ? 1.f : -1.f, sz = k / 2 ? 1.f : -1.f;
+    const Vec3 c = at + Vec3{sx * h * 0.5f, y, sz * h * 0.5f};
+    const float e = h * 0.42f;
+    b.Quad(c + Vec3{-e, 0, -e}, c + Vec3{e, 0, -e}, c + Vec3{e, 0, e}, c + Vec3{-e, 0, e},
+           petals[k], {0, 1, 0});
+  }
+}
+
+// A gebogan on y at (x, z): a tower of fruit and cakes in `rings` rings on a carved
+// dulang, crowned with a palm-leaf sampian; about `tall` from the foot to the crown.
+// The fruit are eight-sided: small enough that rounder ones would not show.
+void Gebogan(MeshBuilder& b, Vec3 at, float tall, int rings = 4) {
+  const float k = tall / 1.1f;
+  b.Frustum(at, at + Vec3{0, 0.12f * k, 0}, 0.17f * k, 0.1f * k, 8, kDarkGold);  // foot
+  b.Frustum(at + Vec3{0, 0.12f * k, 0}, at + Vec3{0, 0.2f * k, 0}, 0.07f * k, 0.22f * k, 8,
+            kRed);  // dulang
+  const Color fruit[] = {kRed, kYellow, kOrange, kLeaf, kMagenta, kWhite};
+  const float rise = 0.65f / static_cast<float>(rings);
+  for (int r = 0; r < rings; ++r) {
+    const float y = (0.27f + rise * static_cast<float>(r)) * k;
+    const float radius = (0.17f - 0.12f / static_cast<float>(rings) * static_cast<float>(r)) * k;
+    const int n = 6 - r;
+    for (int i = 0; i < n; ++i) {
+      const float a = 6.2831853f * (static_cast<float>(i) + 0.5f * static_cast<float>(r)) /
+                      static_cast<float>(n);
+      b.Ellipsoid(at + Vec3{std::cos(a) * radius, y, std::sin(a) * radius},
+                  Vec3{0.075f, 0.075f, 0.075f} * k, 2, 4, fruit[(i + r) % 6]);
+    }
+    b.Frustum(at + Vec3{0, y - 0.06f * k, 0}, at + Vec3{0, y + 0.06f * k, 0}, radius, radius, 6,
+              kJanur, false);  // the core the fruit is pinned to
+  }
+  const Vec3 top = at + Vec3{0, (0.27f + rise * static_cast<float>(rings)) * k, 0};
+  b.Frustum(top - Vec3{0, 0.06f * k, 0}, top + Vec3{0, 0.28f * k, 0}, 0.08f * k, 0.f, 6, kJanur);
+  b.Ellipsoid(top + Vec3{0, 0.02f * k, 0}, Vec3{0.05f, 0.04f, 0.05f} * k, 2, 5, kFlower);
+}
+
+eng::MeshRef GeboganMesh() {
+  MeshBuilder b;
+  Gebogan(b, {}, 1.1f);
+  return b.Build("gebogan");
+}
+
+// Umbul-umbul: a tall bamboo pole with a long narrow banner in bright bands hanging
+// from a short arm near its top, its tail cut in a point; the banner on its +x side.
+eng::MeshRef UmbulUmbul() {
+  MeshBuilder b;
+  b.Frustum({0, 0, 0}, {0, 6.6f, 0}, 0.07f, 0.04f, 5, kBamboo);
+  b.Frustum({0, 6.6f, 0}, {0, 6.9f, 0}, 0.05f, 0.f, 5, kGold);
+  b.Frustum({0, 6.35f, 0}, {0.5f, 6.35f, 0}, 0.025f, 0.025f, 4, kBamboo, false);
+  const Color bands[] = {kRed, kWhite, kYellow, kBlack, kRed, kYellow, kWhite};
+  const int n = BuildingCoarse() ? 4 : 7;
+  const float top = 6.3f, bottom = 2.8f, step = (top - bottom) / static_cast<float>(n);
+  for (int i = 0; i < n; ++i) {
+    const float y = top - step * (static_cast<float>(i) + 0.5f);
+    // The cloth sways off the pole towards its foot.
+    const float sway = 0.06f * static_cast<float>(i);
+    b.Box({0.27f + sway, y, 0}, {0.42f, step * 1.02f, 0.02f}, bands[i % 7]);
+  }
+  const float tail = 0.27f + 0.06f * static_cast<float>(n);
+  b.With(At({tail, bottom, 0}), [&] {
+    b.Extrude({{-0.21f, 0.f}, {0.21f, 0.f}, {0.f, -0.5f}}, 0.02f, bands[n % 7]);
+  });
+  return b.Build("umbul_umbul");
+}
+
+// A woman of the village in her temple best, bearing a gebogan on her head: a white
+// lace kebaya, a bright kamen, a gold sash. Drawn whole, standing at the roadside.
+eng::MeshRef FestiveWoman() {
+  MeshBuilder b;
+  b.Frustum({0, 0.0f, 0}, {0, 0.06f, 0}, 0.2f, 0.2f, 7, kGold);
+  b.Frustum({0, 0.06f, 0}, {0, 0.85f, 0}, 0.2f, 0.16f, 7, kTeal);
+  b.Frustum({0, 0.82f, 0}, {0, 0.92f, 0}, 0.18f, 0.18f, 7, kYellow, false);  // sash
+  b.Frustum({0, 0.92f, 0}, {0, 1.24f, 0}, 0.17f, 0.19f, 7, kWhite);          // kebaya
+  for (float s : {-1.f, 1.f}) {
+    // Both arms up, steadying the offering.
+    b.Frustum({s * 0.19f, 1.2f, 0}, {s * 0.24f, 1.5f, 0.02f}, 0.05f, 0.045f, 5, kWhite);
+    b.Frustum({s * 0.24f, 1.5f, 0.02f}, {s * 0.15f, 1.66f, 0.02f}, 0.04f, 0.035f, 5, kSkin);
+  }
+  b.Frustum({0, 1.22f, 0}, {0, 1.28f, 0}, 0.06f, 0.06f, 6, kSkin);
+  b.Ellipsoid({0, 1.38f, 0}, {0.12f, 0.13f, 0.12f}, 4, 7, kSkin);
+  b.Ellipsoid({0, 1.42f, -0.04f}, {0.125f, 0.11f, 0.11f}, 3, 7, kBlack);
+  b.Ellipsoid({0, 1.4f, -0.13f}, {0.07f, 0.07f, 0.06f}, 2, 5, kBlack);  // the bun
+  b.Ellipsoid({0.1f, 1.45f, -0.08f}, {0.04f, 0.04f, 0.03f}, 2, 4, kFlower);
+  Gebogan(b, {0, 1.5f, 0}, 0.7f, 3);
+  return b.Build("festive_woman");
+}
+
 // One half of a candi bentar, the split gate: a stepped brick tower with grey stone
 // mouldings, its cut face towards +x (the street at yaw 0).
 eng::MeshRef SplitGate() {
@@ -664,6 +759,10 @@ eng::MeshRef SplitGate() {
   }
   b.Frustum({0.45f, 5.12f, 0}, {0.45f, 5.7f, 0}, 0.25f, 0.f, 6, kParas);
   b.Box({0.8f - 0.8f, 0.9f, 0.86f}, {0.5f, 0.9f, 0.1f}, kParas);  // carved panel
+  // Offerings laid on its steps and its foot for the feast.
+  for (float z : {0.95f, 1.35f}) Canang(b, {0.4f, 0.24f, z});
+  Canang(b, {0.6f, 0.5f, 0.5f});
+  Canang(b, {0.6f, 0.5f, -0.4f});
   return b.Build("split_gate");
 }
 
@@ -680,11 +779,9 @@ eng::MeshRef Shrine() {
   b.Taper({0, 2.1f, 0}, {1.8f, 0.7f, 1.8f}, 0.15f, 0.15f, kThatch);
   b.Frustum({0, 2.45f, 0}, {0, 2.8f, 0}, 0.12f, 0.f, 6, kGold);
   b.Box({0, 0.95f, 0.56f}, {1.1f, 0.25f, 0.02f}, kYellow);  // the cloth
-  for (int k = 0; k < 3; ++k) {
-    const float x = -0.3f + 0.3f * static_cast<float>(k);
-    b.Box({x, 1.13f, 0.2f}, {0.16f, 0.06f, 0.16f}, kJanur);  // canang offerings
-    b.Ellipsoid({x, 1.18f, 0.2f}, {0.05f, 0.04f, 0.05f}, 2, 6, k == 1 ? kRed : kFlower);
-  }
+  // The feast's offerings on its shelf: canang sari either side of a gebogan.
+  for (float x : {-0.38f, -0.2f, 0.2f, 0.38f}) Canang(b, {x, 1.09f, 0.3f});
+  Gebogan(b, {0, 1.09f, 0.05f}, 0.6f, 3);
   return b.Build("shrine");
 }
 
@@ -763,6 +860,9 @@ const std::map<std::string, std::function<eng::MeshRef()>>& Makers() {
         {"shrine", Shrine},
         {"tree", Tree},
         {"blob_shadow", BlobShadow},
+        {"gebogan", GeboganMesh},
+        {"umbul_umbul", UmbulUmbul},
+        {"festive_woman", FestiveWoman},
         {"cube", [] { return Cube("cube"); }},
         {"sphere", [] { return Sphere("sphere"); }},
     };

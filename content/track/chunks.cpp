@@ -72,6 +72,7 @@ ChunkDesign FirstDesign() {
   ChunkDesign d{"Chunk_Gapura", {0.75f}, {{-1, 7}}, {}};
   SplitGate(d.props, 0.5f);
   PenjorRow(d.props, 3, 17);
+  FlagRow(d.props, 5.2f, 17);
   return d;
 }
 
@@ -80,6 +81,7 @@ std::vector<ChunkDesign> ListDesigns() {
   {
     ChunkDesign d{"Chunk_PenjorRow", {0.25f, 0.75f}, {{1, 9}}, {}};
     PenjorRow(d.props, 0.5f, 17.5f);
+    FlagRow(d.props, 2.75f, 17.5f);
     list.push_back(d);
   }
   {
@@ -89,12 +91,17 @@ std::vector<ChunkDesign> ListDesigns() {
     d.props.push_back({"penjor", 2.9f, 2, 180});
     d.props.push_back({"penjor", -2.9f, 16, 0});
     d.props.push_back({"penjor", 2.9f, 16, 180});
+    FlagRow(d.props, 4.5f, 6.f);
+    FlagRow(d.props, 13.f, 14.f);
     list.push_back(d);
   }
   {
     ChunkDesign d{"Chunk_Pura", {0.4f, 0.8f}, {{0, 3}, {-1, 11}}, {}};
     d.props.push_back({"shrine", -5.0f, 4, 90});
     d.props.push_back({"shrine", 5.0f, 13, -90});
+    Gebogan(d.props, -5.0f, 4);
+    Gebogan(d.props, 5.0f, 13);
+    FlagRow(d.props, 1.f, 17.f);
     d.props.push_back({"tree", 7.0f, 3, 0});
     d.props.push_back({"tree", -7.0f, 14, 40});
     d.props.push_back({"penjor", -2.9f, 9, 0});
@@ -107,13 +114,20 @@ std::vector<ChunkDesign> ListDesigns() {
       d.props.push_back({"tree", -4.5f, z, z * 20});
       d.props.push_back({"tree", 4.5f, z + 3, z * 35});
     }
+    // Flags between the trees, where their crowns leave room.
+    for (float z : {4.f, 10.f, 16.f}) {
+      d.props.push_back({"umbul_umbul", -3.6f, z, 0});
+      d.props.push_back({"umbul_umbul", 3.6f, z - 3.f, 180});
+    }
     list.push_back(d);
   }
   {
     ChunkDesign d{"Chunk_Banjar", {0.6f}, {{-1, 3}, {1, 5}, {0, 15}}, {}};
     SplitGate(d.props, 1);
     d.props.push_back({"shrine", -5.0f, 10, 90});
+    Gebogan(d.props, -5.0f, 10);
     PenjorRow(d.props, 6, 15);
+    FlagRow(d.props, 8.25f, 17.f);
     list.push_back(d);
   }
   {
@@ -124,6 +138,8 @@ std::vector<ChunkDesign> ListDesigns() {
     d.props.push_back({"tree", 6.0f, 4, 10});
     d.props.push_back({"tree", 8.0f, 12, 70});
     d.props.push_back({"shrine", 4.8f, 16, -90});
+    Gebogan(d.props, 4.8f, 16);
+    for (float z : {3.25f, 7.75f, 12.25f}) d.props.push_back({"umbul_umbul", -3.9f, z, 0});
     list.push_back(d);
   }
   {
@@ -131,6 +147,9 @@ std::vector<ChunkDesign> ListDesigns() {
     SplitGate(d.props, 14);
     d.props.push_back({"shrine", -5.0f, 6, 90});
     d.props.push_back({"shrine", 5.0f, 6, -90});
+    Gebogan(d.props, -5.0f, 6);
+    Gebogan(d.props, 5.0f, 6);
+    FlagRow(d.props, 1.f, 10.f);
     d.props.push_back({"penjor", -2.9f, 2, 0});
     d.props.push_back({"penjor", 2.9f, 2, 180});
     d.props.push_back({"tree", 7.5f, 11, 15});

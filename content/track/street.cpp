@@ -16,6 +16,22 @@ void PenjorRow(std::vector<Prop>& props, float fromZ, float toZ, float every) {
 void SplitGate(std::vector<Prop>& props, float z) {
   props.push_back({"split_gate", -3.4f, z, 0});
   props.push_back({"split_gate", 3.4f, z, 180});
+  // Beyond the gate's outer side, clear of the street, turned half to the hero.
+  props.push_back({"festive_woman", -4.9f, z + 2.2f, 150});
+  props.push_back({"festive_woman", 4.7f, z - 1.8f, 200});
+}
+
+void FlagRow(std::vector<Prop>& props, float fromZ, float toZ, float every) {
+  for (float z = fromZ; z <= toZ; z += every) {
+    props.push_back({"umbul_umbul", -3.9f, z, 0});
+    props.push_back({"umbul_umbul", 3.9f, z + every * 0.5f, 180});
+  }
+}
+
+void Gebogan(std::vector<Prop>& props, float shrineX, float z) {
+  const float side = shrineX < 0 ? 1.f : -1.f;  // on the street's side of it
+  props.push_back({"gebogan", shrineX + side * 1.05f, z + 0.6f, 0});
+  props.push_back({"gebogan", shrineX + side * 1.0f, z - 0.5f, 40});
 }
 
 eng::ObjectRef Node(const char* name, eng::ObjectRef parent, eng::Vec3 local) {

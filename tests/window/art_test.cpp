@@ -29,11 +29,12 @@ Bounds Of(const eng::Mesh& m) {
   return b;
 }
 
-const char* kMeshes[] = {"barong",    "barong_ket", "celuluk",    "villager", "coin",   "gong_0",
-                         "gong_1",    "gong_2",     "gong_3",     "gong_4",   "gong_5", "gong_6",
-                         "barricade", "low_wall",   "high_gate",  "missile",  "bullet", "road",
-                         "ground",    "penjor",     "split_gate", "shrine",   "tree",   "cube",
-                         "sphere",    "blob_shadow"};
+const char* kMeshes[] = {"barong",      "barong_ket", "celuluk",     "villager",     "coin",
+                         "gong_0",      "gong_1",     "gong_2",      "gong_3",       "gong_4",
+                         "gong_5",      "gong_6",     "barricade",   "low_wall",     "high_gate",
+                         "missile",     "bullet",     "road",        "ground",       "penjor",
+                         "split_gate",  "shrine",     "tree",        "cube",         "sphere",
+                         "blob_shadow", "gebogan",    "umbul_umbul", "festive_woman"};
 
 TEST(Art, EveryMeshIsSoundAndWoundOutwards) {
   for (const char* name : kMeshes) {
