@@ -814,7 +814,8 @@ eng::MeshRef Tree() {
 eng::MeshRef BlobShadow() {
   eng::Mesh m;
   m.name = "blob_shadow";
-  constexpr int kSides = 14;
+  // Dozens are in view at once, most of them far off, where half the sides look the same.
+  const int kSides = BuildingCoarse() ? 7 : 14;
   const Color dark{0.1f, 0.07f, 0.05f, 1.f}, clear{0.1f, 0.07f, 0.05f, 0.f};
   auto vertex = [&](float x, float z, Color c) {
     m.positions.push_back({x, 0, z});
