@@ -57,7 +57,7 @@ void BuildInGame(UIManager& ui, ObjectRef canvas) {
   ui.coin_txt =
       Label(coinBox, "coin_txt", Fill(92, 0, 0, 0), " 0", 60, kInk, eng::Text::Align::Left);
 
-  ui.runDistance_txt = Label(inGame, "runDistance_txt", Box({1, 1}, {360, 80}, {-220, -175}), "0m",
+  ui.runDistance_txt = Label(inGame, "runDistance_txt", Box({1, 1}, {360, 80}, {-220, -200}), "0m",
                              64, kCream, eng::Text::Align::Right);
 
   // Lives: three icons, lit while the life is left; "+N" for lives above three.
@@ -288,7 +288,7 @@ eng::ObjectRef BuildHud(eng::ObjectRef streamer) {
   ObjectRef pauseCorner = eng::ui::MakePanel(canvas, "PauseCorner", Fill());
   pauseCorner->AddComponent<eng::SafeArea>();
   ui.BtnPause = Button(
-                    pauseCorner, "BtnPause", Box({1, 1}, {kThumb, kThumb}, {-90, -88}), "II", ui,
+                    pauseCorner, "BtnPause", Box({1, 1}, {kThumb, kThumb}, {-90, -82}), "II", ui,
                     [](UIManager& u) { u.Pause(); }, kCream, 60, kRedDark)
                     ->gameObject();
   BuildHome(ui, canvas);

@@ -3,7 +3,8 @@
 #   bash scripts/web.sh            build
 #   bash scripts/web.sh serve [P]  serve build/web on http://127.0.0.1:P/ (default 8080)
 #   bash scripts/web.sh test       build, then the browser tests in headless Chromium
-#   bash scripts/web.sh bench      build, then a played minute's frame times
+#   bash scripts/web.sh bench      build, then the first frame on a throttled phone and a
+#                                  played minute's frame times
 #   bash scripts/web.sh shots      build, then retake docs/screenshots/web_*.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -63,6 +64,7 @@ case "${1:-build}" in
   bench)
     build
     need_npm
+    node tests/web/first_frame.mjs
     node tests/web/bench.mjs
     ;;
   shots)
