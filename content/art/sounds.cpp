@@ -561,7 +561,9 @@ eng::ClipRef GetClip(const std::string& name) {
     slot = Piece(*st, [st](int i) {
       return eng::synth::MakeLater(
           st->name + ("/" + std::to_string(i)), kCycle * st->beat,
-          [st, i] { return Phrase(*st, i); }, eng::UntilMade::PlaySilence, kMusicRate);
+          // Its own copy of the style: the static one goes at exit, perhaps while the
+          // background is still making this phrase.
+          [style = *st, i] { return Phrase(style, i); }, eng::UntilMade::PlaySilence, kMusicRate);
     });
   }
   if (!slot) {
