@@ -47,6 +47,8 @@ eng::ObjectRef BuildSettingsPanel(eng::ObjectRef parent, const std::string& name
       eng::BindFloat(audio, [](SettingsAudio& a, float v) { a.MusicVolumeChangeValue(v); }));
   audio.masterSFXSlider->onValueChanged.push_back(
       eng::BindFloat(audio, [](SettingsAudio& a, float v) { a.MasterSFXVolumeChangeValue(v); }));
+  for (auto* s : {&audio.masterSlider, &audio.musicSlider, &audio.masterSFXSlider})
+    (*s)->onEndDrag.push_back(eng::Bind(audio, [](SettingsAudio& a) { a.EndDrag(); }));
 
   int row = 0;
   kit::Button(card, "BtnResetMusic", kit::Row(row++, -800, kit::kThumb, 600), T::kResetMusic, audio,

@@ -77,6 +77,8 @@ void Engine::RunOnMainThread(std::function<void()> f) {
 // ---------------------------------------------------------------- the frame
 
 // By index: a hook may add a service (the first canvas adds the widget service).
+void Engine::NotifyHidden() { ForEachService(&Service::BeforeHide); }
+
 void Engine::ForEachService(void (Service::*hook)()) {
   for (size_t i = 0; i < services_.size(); ++i) (services_[i].second.get()->*hook)();
 }

@@ -46,6 +46,9 @@ class Service {
   virtual void AfterRoutines() {}  // between steps 7 and 8 (animation advance)
   virtual void EndFrame() {}       // after step 9
   virtual void BeforeSceneUnload() {}
+  // The device stopped showing the game (a phone app sent to the background, which may
+  // be ended there without a word): what must last is saved now.
+  virtual void BeforeHide() {}
 };
 
 // One thing a scene needs made before it is built. `make` makes it there and then.
@@ -161,6 +164,8 @@ class Engine {
   bool sceneLoadPending() const { return pendingScene_ >= 0 || pendingAsync_ != nullptr; }
 
   void Quit() { quitRequested_ = true; }
+  // The platform's word that the game is no longer seen (see Service::BeforeHide).
+  void NotifyHidden();
   bool quitRequested() const { return quitRequested_; }
 
   // Work from other threads, run at the start of the next frame.

@@ -169,6 +169,13 @@ void Slider::Apply(float v) {
   notifying_ = false;
 }
 
+void Slider::EndDrag() {
+  Id self = id();
+  std::vector<Listener> listeners = onEndDrag;
+  for (const Listener& l : listeners)
+    CallOn(l.target, self, "onEndDrag", [&](Component& c) { l.call(c); });
+}
+
 void Button::Click() {
   Id self = id();
   std::vector<Listener> listeners = onClick;  // a listener may add listeners
@@ -299,6 +306,7 @@ void UiSystem::AfterInput() {
   if (drag_ && (in.pointerHeld() || in.pointerUp())) DragTo(p);
 
   if (in.pointerUp()) {
+    if (Slider* s = drag_.get()) s->EndDrag();
     Ref<Button> pressed = pressed_;
     ReleasePress();
     // Checked again at the release: a button that went grey or inactive meanwhile, or a

@@ -137,6 +137,10 @@ class Slider : public Component {
   // still takes a thumb); 0: the bar's own.
   float touchHeight = 0;
   std::vector<FloatListener> onValueChanged;
+  // The pointer that dragged it let go (a tap on it is a short drag): the change is
+  // whole now.
+  std::vector<Listener> onEndDrag;
+  void EndDrag();
   Color fillColor{1, 1, 1, 1};
   Color backgroundColor{0.2f, 0.2f, 0.2f, 0.8f};
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/audio/audio.h"
+#include "game/core/audio_settings.h"
 #include "game/core/game_manager.h"
 #include "game/core/item_manager.h"
-#include "game/core/mixer_names.h"
 #include "game/player/player_move.h"
 #include "game/ui/ui_manager.h"
 
@@ -208,16 +208,14 @@ void RewardedAdController::HoldGame() {
   holding_ = true;
   heldTimeScale_ = eng::Clock().timeScale;
   eng::Clock().timeScale = 0;
-  auto& mixer = eng::AudioMixer::Get();
-  if (!mixer.GetFloat(mixer::kMasterVolume, heldMasterDb_)) heldMasterDb_ = 0;
-  mixer.SetFloat(mixer::kMasterVolume, eng::AudioMixer::kSilenceDb);
+  AudioSettings::Get().SetDucked(true);
 }
 
 void RewardedAdController::ReleaseGame() {
   if (!holding_) return;
   holding_ = false;
   eng::Clock().timeScale = heldTimeScale_;
-  eng::AudioMixer::Get().SetFloat(mixer::kMasterVolume, heldMasterDb_);
+  AudioSettings::Get().SetDucked(false);
 }
 
 bool ContinueLostRun() {

@@ -67,7 +67,7 @@ class RewardedAdController : public eng::Component {
   // The view under way: earned is the network's word, paid that the listeners ran.
   bool viewOpen_ = false, earned_ = false, paid_ = false;
   bool holding_ = false;
-  float heldTimeScale_ = 1, heldMasterDb_ = 0;
+  float heldTimeScale_ = 1;
 };
 
 const char* AdStatusName(RewardedAdController::AdStatus s);

@@ -1,54 +1,49 @@
 #include "game/scenes/settings_audio.h"
 
-#include "engine/audio/audio.h"
+#include "game/core/audio_settings.h"
 #include "game/core/player_data.h"
 #include "game/scenes/audio_levels.h"
 
 namespace game {
 
-namespace {
-
-float Apply(const char* param, const std::string& key, float value) {
-  const float db = AudioLevels::ToDecibels(value);
-  eng::AudioMixer::Get().SetFloat(param, db);
-  PlayerData::Save(key, value);
-  return db;
-}
-
-}  // namespace
+using V = AudioSettings::Volume;
 
 void SettingsAudio::OnEnable() {
-  if (!AudioLevels::ReadSaved(m_MasterVolume, m_MusicVolume, m_MasterSFXVolume)) return;
-  // Showing what is saved is no change: nothing is written back.
+  // Showing what is set is no change: nothing is written back.
+  const AudioSettings& audio = AudioSettings::Get();
+  m_MasterVolume = audio.volume(V::Master);
+  m_MusicVolume = audio.volume(V::Music);
+  m_MasterSFXVolume = audio.volume(V::Effects);
   masterSlider->SetValueWithoutNotify(m_MasterVolume);
   musicSlider->SetValueWithoutNotify(m_MusicVolume);
   masterSFXSlider->SetValueWithoutNotify(m_MasterSFXVolume);
 }
 
+void SettingsAudio::OnDisable() { AudioSettings::Get().Commit(); }
+
 void SettingsAudio::MasterVolumeChangeValue(float value) {
-  m_MasterVolume = Apply(k_MasterVolumeFloatName, PlayerData::key_masterVolume, value);
+  AudioSettings::Get().Set(V::Master, value);
+  m_MasterVolume = AudioLevels::ToDecibels(value);
 }
 
 void SettingsAudio::MusicVolumeChangeValue(float value) {
-  m_MusicVolume = Apply(k_MusicVolumeFloatName, PlayerData::key_musicVolume, value);
+  AudioSettings::Get().Set(V::Music, value);
+  m_MusicVolume = AudioLevels::ToDecibels(value);
 }
 
 void SettingsAudio::MasterSFXVolumeChangeValue(float value) {
-  m_MasterSFXVolume = Apply(k_MasterSFXVolumeFloatName, PlayerData::key_masterSFXVolume, value);
+  AudioSettings::Get().Set(V::Effects, value);
+  m_MasterSFXVolume = AudioLevels::ToDecibels(value);
 }
 
+void SettingsAudio::EndDrag() { AudioSettings::Get().Commit(); }
+
 void SettingsAudio::ResetMusic() {
-  auto& mixer = eng::AudioMixer::Get();
-  mixer.SetFloat(k_MasterVolumeFloatName, 0.f);
-  mixer.SetFloat(k_MusicVolumeFloatName, 0.f);
-  mixer.SetFloat(k_MasterSFXVolumeFloatName, 0.f);
-  // The mixer and the store are set here already; the sliders only show it.
+  AudioSettings::Get().ResetAll();
+  // The mixer and the store are set already; the sliders only show it.
   masterSlider->SetValueWithoutNotify(1.f);
   musicSlider->SetValueWithoutNotify(1.f);
   masterSFXSlider->SetValueWithoutNotify(1.f);
-  PlayerData::Save(PlayerData::key_masterVolume, 1.f);
-  PlayerData::Save(PlayerData::key_musicVolume, 1.f);
-  PlayerData::Save(PlayerData::key_masterSFXVolume, 1.f);
 }
 
 void SettingsAudio::DeleteData() {

@@ -24,10 +24,12 @@ class SettingsAudio : public eng::Component {
   float m_MasterSFXVolume = 0;
 
   void OnEnable() override;
+  void OnDisable() override;
 
   void MasterVolumeChangeValue(float value);
   void MusicVolumeChangeValue(float value);
   void MasterSFXVolumeChangeValue(float value);
+  void EndDrag();  // a slider let go: what it set is saved
   void ResetMusic();
   void DeleteData();
   void Close();

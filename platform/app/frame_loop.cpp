@@ -12,6 +12,8 @@ FrameLoop::FrameLoop(eng::Engine& e, platform::Backend& device,
 FrameLoop::Step FrameLoop::Frame(double dt) {
   const platform::DeviceEvents ev = device_.PumpEvents(engine_.input);
   if (ev.quit) return Step::Quit;
+  if (ev.hidden && !hidden_) engine_.NotifyHidden();
+  hidden_ = ev.hidden;
   if (ev.hidden) return Step::Idle;
   ++frame_;
   script_.Deliver(engine_, frame_);

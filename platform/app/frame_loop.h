@@ -33,6 +33,7 @@ class FrameLoop {
   platform::Backend& device_;
   headless::ScriptPlayer script_;
   long long frame_ = 0;
+  bool hidden_ = false;  // the device said so last frame
   double tickMs_ = 0;
 };
 
