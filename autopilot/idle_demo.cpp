@@ -11,6 +11,7 @@ void IdleDemo::BeforeTick(eng::Engine& e, long long frame, double dt, bool playe
     // The player is back: the menu as it was, and the profile as it was.
     pilot_.reset();
     e.prefs.EndScratch();
+    before_.Restore();
     e.time.timeScale = 1;
     e.LoadScene(kMenuScene);
     idle_ = 0;
@@ -23,6 +24,7 @@ void IdleDemo::BeforeTick(eng::Engine& e, long long frame, double dt, bool playe
   idle_ += dt;
   if (idle_ < idleSeconds_) return;
   e.prefs.BeginScratch();
+  before_ = game::RunContext::Capture();
   pilot_ = std::make_unique<headless::Autoplay>();
   pilot_->Drive(e, frame);
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The main menu left alone for a while plays a demonstration run with the autopilot, as
 // a shop window would; any input from the player ends it and brings the menu back.
-// Nothing the demonstration does is saved: the preference store keeps what it held.
+// Nothing the demonstration does is kept: the preference store keeps what it held, and
+// the run context (every run counter and static) is put back as it was.
 #include <memory>
 
 #include "autopilot/autoplay.h"
 #include "engine/core/engine.h"
+#include "game/core/run_context.h"
 #include "game/core/scene_index.h"
 
 namespace app {
@@ -23,6 +25,7 @@ class IdleDemo {
   double idleSeconds_;
   double idle_ = 0;
   std::unique_ptr<headless::Autoplay> pilot_;
+  game::RunContext before_;
 };
 
 }  // namespace app

@@ -48,9 +48,6 @@ struct ItemManager {
   static constexpr float& celulukSpawnDistance = counters.celulukSpawnDistance;
   static constexpr int& totalPeopleCollected = counters.totalPeopleCollected;
   static constexpr int& totalPowerUpCollected = counters.totalPowerUpCollected;
-
-  // Puts every counter back to its value in a fresh process.
-  static void RestoreProcessDefaults() { counters = ItemCounters{}; }
 };
 
 }  // namespace game

@@ -1,11 +1,13 @@
 // Every static the game holds, back to its value in a fresh process. The test world
-// calls this before each test so that no test sees what an earlier one left behind:
-// a new static goes in here, next to the others of its folder, or it leaks.
+// calls this before each test so that no test sees what an earlier one left behind.
+// Values live in the run context (a new one goes in its list); what stays here are the
+// instance handles, which each scene sets for itself: a new one goes in here, next to
+// the others of its folder.
 #include "game/core/process_statics.h"
 
 #include "game/ads/rewarded_ad_controller.h"
 #include "game/core/game_manager.h"
-#include "game/core/item_manager.h"
+#include "game/core/run_context.h"
 #include "game/player/camera_follow.h"
 #include "game/player/player_move.h"
 #include "game/scenes/music_director.h"
@@ -22,14 +24,13 @@
 namespace game {
 
 void RestoreProcessStatics() {
+  RunContext::Fresh().Restore();
   // ads/
   RewardedAdController::instance = {};
   // core/
   GameManager::instance = {};
-  ItemManager::RestoreProcessDefaults();
   // workshop/
   GroundManager::get = {};
-  GroundManager::moveVector = {0, 0, -1};
   GroundManager::lastChunk = {};
   ObjectPooler::SharedInstance = {};
   // player/
@@ -39,21 +40,13 @@ void RestoreProcessStatics() {
   // their components.
   MusicDirector::instance = {};
   // track/
-  Coin::coinPool.reset();
   Tiles_Move::get = {};
-  Tiles_Move::moveVector = {0, 0, -1};
   Tiles_Move::lastChunk = {};
-  Tiles_Move::isSpawnCeluluk = false;
   TrackSegment::s_Instance = {};
   // ui/
   RunFeedback::instance = {};
   Tutorial::instance = {};
-  TutorialArena::hitObstacle = false;
   UIManager::instance = {};
-  UIManager::maxLife = 3;
-  UIManager::infosliderVal = 0;
-  UIManager::infosliderMaxVal = 0;
-  UIManager::infosliderName.clear();
 }
 
 }  // namespace game

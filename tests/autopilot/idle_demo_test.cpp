@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "autopilot/autoplay.h"
+#include "game/core/item_manager.h"
+#include "game/core/player_data.h"
+#include "game/track/tiles_move.h"
+
 #include "tests/game/scenes/scene_fixture.h"
 
 namespace {
@@ -47,6 +52,41 @@ TEST_F(IdleDemoTest, AnIdleMenuShowsADemoThatAnyInputEnds) {
   EXPECT_EQ(prefs().values(), saved) << "the story and the tutorial still ahead";
   prefs().Flush();
   EXPECT_EQ(prefs().flushWrites(), writes) << "nothing written while it played";
+}
+
+// Interrupted deep in its run, the demonstration leaves its lives, angry bar, saved
+// villagers and distance behind no more than its saves: a new player's own first run
+// then goes through the tutorial (which waits for exactly one villager) to its end.
+TEST_F(IdleDemoTest, AnInterruptedDemoLeavesNothingOfItsRunForTheTutorial) {
+  using game::ItemManager;
+  Open(app::IdleDemo::kMenuScene);
+  const game::ItemCounters fresh = ItemManager::counters;
+  Seconds(20.5f);
+  ASSERT_TRUE(demo.running());
+  Seconds(120);
+  ASSERT_EQ(w.engine().activeScene(), 3) << "deep in the demonstration's run";
+  ASSERT_GT(ItemManager::PeopleSave + ItemManager::worldDistance, 0) << "it has played";
+  Frame(true);
+  ASSERT_TRUE(StepUntilScene(app::IdleDemo::kMenuScene));
+  for (auto [now, then] : {std::pair{ItemManager::PlayerHealth, fresh.PlayerHealth},
+                           {ItemManager::PeopleSave, fresh.PeopleSave},
+                           {ItemManager::worldDistance, fresh.worldDistance},
+                           {ItemManager::totalPeopleCollected, fresh.totalPeopleCollected},
+                           {ItemManager::CoinCollected, fresh.CoinCollected},
+                           {ItemManager::gong, fresh.gong}})
+    EXPECT_EQ(now, then);
+  EXPECT_EQ(ItemManager::angryBar, fresh.angryBar);
+  EXPECT_FALSE(game::Tiles_Move::isSpawnCeluluk);
+
+  // The player's own first run, played by the autopilot through input alone.
+  headless::Autoplay player;
+  long long f = frame;
+  for (int i = 0; i < 60 * 240 && !game::PlayerData::TutorialComplete(); ++i) {
+    player.Drive(w.engine(), ++f);
+    w.Step();
+  }
+  EXPECT_TRUE(game::PlayerData::TutorialComplete())
+      << "tutorial stuck at step " << prefs().GetFloat(game::PlayerData::key_Tutorial);
 }
 
 }  // namespace
