@@ -49,7 +49,8 @@ double TickClock::Next(double realSeconds) {
   } else {
     carry_ = want - ticks * kTickSeconds;
   }
-  return ticks * kTickSeconds;
+  last_ = ticks * kTickSeconds;
+  return last_;
 }
 
 Recorder::Recorder(eng::Engine& e, uint64_t seed) : e_(e), seed_(seed) {

@@ -76,9 +76,10 @@ class Recorder {
 class TickClock {
  public:
   double Next(double realSeconds);
+  double last() const { return last_; }  // the frame time Next gave last
 
  private:
-  double carry_ = 0;
+  double carry_ = 0, last_ = 0;
 };
 
 }  // namespace replay

@@ -127,16 +127,22 @@ bool ApplyStart(eng::Engine& e, const Replay& r, std::string& why) {
     else
       e.prefs.SetInt(n.key, std::get<int>(n.value));
   }
+  ApplyCounters(r);
+  return true;
+}
+
+void ApplyCounters(const Replay& r) {
   for (const Named& n : r.counters) {
     const Counter* c = FindCounter(n.key);
-    if (c->f)
-      *c->f = std::get<float>(n.value);
-    else if (c->i)
-      *c->i = std::get<int>(n.value);
-    else
-      *c->b = std::get<int>(n.value) != 0;
+    const float* f = std::get_if<float>(&n.value);
+    const int* i = std::get_if<int>(&n.value);
+    if (c && c->f && f)
+      *c->f = *f;
+    else if (c && c->i && i)
+      *c->i = *i;
+    else if (c && c->b && i)
+      *c->b = *i != 0;
   }
-  return true;
 }
 
 uint8_t StateCheck(const eng::Engine& e) {

@@ -20,6 +20,8 @@ void CaptureStart(const eng::Engine& e, Replay& r);
 // replay names a counter this game does not have.
 bool ApplyStart(eng::Engine& e, const Replay& r, std::string& why);
 bool CheckCounters(const Replay& r, std::string& why);
+// Only the run counters (checked already).
+void ApplyCounters(const Replay& r);
 
 // A digest of the state a frame left: run state, distances, counters, hero, generator.
 uint8_t StateCheck(const eng::Engine& e);

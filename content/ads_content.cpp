@@ -14,4 +14,10 @@ eng::ObjectRef EnsureAds() {
   return ads;
 }
 
+void RebindShowButton() {
+  auto* c = game::RewardedAdController::instance.get();
+  auto shown = eng::Eng().FindObjectOfType<game::ShowAdButton>(true);
+  if (c && shown) c->BindShowButton(shown->button);
+}
+
 }  // namespace content

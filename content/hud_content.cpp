@@ -176,8 +176,15 @@ void BuildPause(UIManager& ui, ObjectRef canvas) {
       [](UIManager& u) { u.Close(); }, kCream, 60, kRedDark);
 }
 
+// The replay of the run just ended; what it plays is bound by whoever can play replays.
+void WatchAgainButton(ObjectRef panel, const eng::ui::Place& place) {
+  eng::ui::MakeButton(panel, "BtnWatchReplay", place, T::kWatchAgain, kCream, Sprite("button"), 48,
+                      kInk);
+}
+
 void BuildGameOver(UIManager& ui, ObjectRef canvas) {
-  ObjectRef over = Card(canvas, "PanelGameOver", Box({0.5f, 0.5f}, {880, 1340}), kGreen);
+  // Five rows of thumb-high buttons, the last one the replay.
+  ObjectRef over = Card(canvas, "PanelGameOver", Box({0.5f, 0.5f}, {880, 1480}), kGreen);
   ui.PanelGameOver = over;
   Label(over, "GameOverTitle", Box({0.5f, 1}, {820, 140}, {0, -120}), T::kGameOver, 80, kGoldLight);
   auto total = [&](int i, const char* caption, const std::string& name) {
@@ -198,16 +205,18 @@ void BuildGameOver(UIManager& ui, ObjectRef canvas) {
   Button(over, "BtnRetry", Row(1, -640), T::kRetry, ui, [](UIManager& u) { u.Retry(); });
   Button(over, "BtnHome", Row(2, -640), T::kHome, ui, [](UIManager& u) { u.Home(); });
   Button(over, "BtnMainMenu", Row(3, -640), T::kMainMenu, ui, [](UIManager& u) { u.MainMenu(); });
+  WatchAgainButton(over, Row(4, -640));
   over->SetActive(false);
 }
 
 void BuildWin(UIManager& ui, ObjectRef canvas) {
-  ObjectRef win = Card(canvas, "winPanel", Box({0.5f, 0.5f}, {860, 1000}), kRed);
+  ObjectRef win = Card(canvas, "winPanel", Box({0.5f, 0.5f}, {860, 1060}), kRed);
   ui.winPanel = win;
   Label(win, "WinTitle", Box({0.5f, 1}, {800, 160}, {0, -140}), T::kWin, 110, kGoldLight);
   Label(win, "WinText", Box({0.5f, 1}, {760, 220}, {0, -350}), T::kWinText, 44, kCream);
   Button(win, "BtnRetry", Row(0, -560), T::kPlayAgain, ui, [](UIManager& u) { u.Retry(); });
   Button(win, "BtnMainMenu", Row(1, -560), T::kMainMenu, ui, [](UIManager& u) { u.MainMenu(); });
+  WatchAgainButton(win, Row(2, -560));
 }
 
 // A sub-panel explaining one thing: title, picture, text.

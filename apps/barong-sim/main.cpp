@@ -13,6 +13,8 @@
 #include "autopilot/report.h"
 #include "autopilot/run_start.h"
 #include "autopilot/testing_aids.h"
+#include "autopilot/watch.h"
+#include "content/ads_content.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"
 #include "platform/app/ad_network.h"
@@ -164,7 +166,18 @@ int Run(int argc, char** argv) {
   headless::HeadlessBackend device;
   app::FrameLoop loop(engine, device, startup.TakeCommands(), dtSeconds, "barong-sim");
   double autoplayMs = 0;  // what the built-in player's decisions cost, apart from the game
+  // Watching a kept run works here as in the window: the buttons, the badge, the end.
+  replay::Watch watch(engine, &recorder, [&] {
+    app::InstallAdNetwork(opt, true);
+    content::EnsureAds();
+    content::RebindShowButton();
+  });
+  loop.holdFrame = [&] { return watch.HoldFrame(); };
   loop.beforeTick = [&](long long frame) {
+    if (watch.active()) {
+      watch.BeforeTick();
+      return;
+    }
     if (autoplay) {
       const auto start = std::chrono::steady_clock::now();
       autoplay->Drive(engine, frame);
@@ -175,8 +188,13 @@ int Run(int argc, char** argv) {
     recorder.BeforeTick(dtSeconds, true);
   };
   loop.afterTick = [&](long long) {
+    if (watch.active()) {
+      watch.AfterTick();
+      return;
+    }
     aids.Apply();
     recorder.AfterTick();
+    watch.AfterTick();
   };
 
   auto wallStart = std::chrono::steady_clock::now();
@@ -184,14 +202,15 @@ int Run(int argc, char** argv) {
   headless::RunResult result = headless::RunResult::Running;
   int deadFrames = 0;
   while (frame < maxFrames && !app::Startup::Interrupted()) {
-    const bool quit = loop.Frame(dtSeconds) == app::FrameLoop::Step::Quit;
+    const bool quit =
+        loop.Frame(watch.active() ? watch.FrameDt() : dtSeconds) == app::FrameLoop::Step::Quit;
     frame = loop.frame();
     if (trace && frame % opt.traceEvery == 0)
       trace << headless::TraceLine(engine, frame, static_cast<double>(frame) * dtSeconds).dump()
             << '\n';
     result = headless::CurrentResult(engine);
     if (quit) break;
-    if (untilEnd) {
+    if (untilEnd && !watch.active()) {
       if (result == headless::RunResult::Won) break;
       // A lost run ends once its game-over panel has shown, or after 5 s in Dead.
       if (result == headless::RunResult::Dead) {

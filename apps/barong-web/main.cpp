@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "autopilot/autoplay.h"
+#include "autopilot/replay_recorder.h"
 #include "autopilot/report.h"
+#include "autopilot/run_start.h"
 #include "autopilot/testing_aids.h"
+#include "autopilot/watch.h"
+#include "content/ads_content.h"
 #include "content/scenes.h"
 #include "content/workshop/workshop.h"
 #include "engine/audio/audio.h"
@@ -73,6 +77,10 @@ struct App {
   std::unique_ptr<headless::Autoplay> autoplay;
   std::unique_ptr<app::TestingAids> aids;
   Haptics haptics;
+  // Runs kept beside the saves, and watched again.
+  std::unique_ptr<replay::Recorder> recorder;
+  std::unique_ptr<replay::Watch> watch;
+  replay::TickClock ticks;
   double last = -1;  // the previous frame's start; < 0: none to measure from
   int flushesSynced = 0;
   // Frame figures since the last reset: time between frames, and our own share of it.
@@ -99,7 +107,8 @@ void FrameOrFail() {
   eng::Engine& e = *a.engine;
   const double now = emscripten_get_now();
   const double real = a.last < 0 ? 1.0 / 60.0 : (now - a.last) / 1000.0;
-  const app::FrameLoop::Step step = a.loop->Frame(real);
+  const double dt = a.watch->active() ? a.watch->FrameDt() : a.ticks.Next(real);
+  const app::FrameLoop::Step step = a.loop->Frame(dt);
   web::PumpAudio();
   // Phones throw hidden tabs away: what was saved must be in the storage by then.
   if (a.device.leftPage()) e.prefs.Flush();
@@ -108,6 +117,7 @@ void FrameOrFail() {
     web::SyncSaves();
   }
   if (step == app::FrameLoop::Step::Quit) {
+    a.recorder->Finish();
     e.prefs.Flush();
     web::SyncSaves();
     emscripten_cancel_main_loop();
@@ -163,6 +173,9 @@ void Start(int savesOk) {
   }
   // The simulated network on the wall clock, as in the window.
   app::InstallAdNetwork(a.opt, false);
+  a.recorder = std::make_unique<replay::Recorder>(e, seed);
+  a.recorder->SetAids(a.opt.startDistance, a.opt.lives);
+  if (scene == replay::kGameplayScene) a.recorder->BeforeStartScene();
   e.LoadSceneNow(scene);
   if (a.opt.showFps && !e.FindObjectOfType<game::showFPS>())
     e.DontDestroyOnLoad(content::workshop::BuildFpsOverlay());
@@ -171,11 +184,30 @@ void Start(int savesOk) {
                                             1.0 / 60.0, "barong");
   a.aids = std::make_unique<app::TestingAids>(a.opt.startDistance, a.opt.lives);
   a.aids->Apply();
-  a.loop->afterTick = [&a](long long) { a.aids->Apply(); };
-  if (a.opt.autoplay) {
-    a.autoplay = std::make_unique<headless::Autoplay>();
-    a.loop->beforeTick = [&a](long long frame) { a.autoplay->Drive(*a.engine, frame); };
-  }
+  a.watch = std::make_unique<replay::Watch>(e, a.recorder.get(), [&a] {
+    app::InstallAdNetwork(a.opt, false);
+    content::EnsureAds();
+    content::RebindShowButton();
+  });
+  a.loop->holdFrame = [&a] { return a.watch->HoldFrame(); };
+  a.loop->afterTick = [&a](long long) {
+    if (a.watch->active()) {
+      a.watch->AfterTick();
+      return;
+    }
+    a.aids->Apply();
+    a.recorder->AfterTick();
+    a.watch->AfterTick();
+  };
+  if (a.opt.autoplay) a.autoplay = std::make_unique<headless::Autoplay>();
+  a.loop->beforeTick = [&a](long long frame) {
+    if (a.watch->active()) {
+      a.watch->BeforeTick();
+      return;
+    }
+    if (a.autoplay) a.autoplay->Drive(*a.engine, frame);
+    a.recorder->BeforeTick(a.ticks.last(), false);
+  };
   // 0 frames per second: the browser's own pace (requestAnimationFrame), which also
   // stops while the page is hidden.
   emscripten_set_main_loop(Frame, 0, false);
@@ -201,6 +233,15 @@ EMSCRIPTEN_KEEPALIVE const char* barong_status() {
       saved[k] = std::get<int>(v);
   }
   j["saved"] = saved;
+  // The runs kept beside the saves, and whether one is being watched.
+  nlohmann::ordered_json replays = nlohmann::ordered_json::array();
+  for (const char* f : {replay::kLastRunFile, replay::kBestRunFile})
+    if (FILE* in = std::fopen((std::string(kSaves) + "/" + f).c_str(), "rb")) {
+      std::fclose(in);
+      replays.push_back(f);
+    }
+  j["replays"] = replays;
+  j["watching"] = a.watch && a.watch->active();
   j["savesSynced"] = web::SavesSynced();
   // Settled: nothing flushed is waiting for the storage.
   j["savesSettled"] = !a.engine->prefs.dirty() && !web::SavesBusy() &&

@@ -21,6 +21,8 @@
 #include "autopilot/replay_recorder.h"
 #include "autopilot/run_start.h"
 #include "autopilot/testing_aids.h"
+#include "autopilot/watch.h"
+#include "content/ads_content.h"
 #include "content/scenes.h"
 #include "content/workshop/workshop.h"
 #include "engine/audio/audio.h"
@@ -107,9 +109,25 @@ int Run(int argc, char** argv) {
   app::FrameLoop loop(*engine, *device, startup.TakeCommands(), startup.scriptDt(), "barong");
   app::TestingAids aids(opt.startDistance, opt.lives);
   aids.Apply();
+  // Kept runs watched again: the panels' and the menu's buttons, or --replay FILE.
+  replay::Watch watch(*engine, &recorder, [&] {
+    app::InstallAdNetwork(opt, fixedDt > 0);
+    content::EnsureAds();
+    content::RebindShowButton();
+  });
+  if (!opt.replayFile.empty()) {
+    std::string why;
+    if (!watch.Start(opt.replayFile, why)) return startup.Fail("cannot play the replay: " + why);
+  }
+  loop.holdFrame = [&] { return watch.HoldFrame(); };
   loop.afterTick = [&](long long) {
+    if (watch.active()) {
+      watch.AfterTick();
+      return;
+    }
     aids.Apply();
     recorder.AfterTick();
+    watch.AfterTick();
   };
   // The autopilot plays when asked; otherwise a menu left alone shows it off until the
   // player touches anything (never in the offline modes, which must stay repeatable).
@@ -118,6 +136,10 @@ int Run(int argc, char** argv) {
   app::IdleDemo demo;
   double frameDt = 0;
   loop.beforeTick = [&](long long frame) {
+    if (watch.active()) {
+      watch.BeforeTick();
+      return;
+    }
     if (autoplay) {
       autoplay->Drive(*engine, frame);
     } else if (!offline) {
@@ -140,7 +162,7 @@ int Run(int argc, char** argv) {
       device->CaptureNext(opt.screenshot);
     const double real = std::chrono::duration<double>(begin - last).count();
     last = begin;
-    frameDt = fixedDt > 0 ? fixedDt : ticks.Next(real);
+    frameDt = watch.active() ? watch.FrameDt() : fixedDt > 0 ? fixedDt : ticks.Next(real);
     const app::FrameLoop::Step step = loop.Frame(frameDt);
     if (step == app::FrameLoop::Step::Quit) break;
     if (step == app::FrameLoop::Step::Idle) {

@@ -29,6 +29,8 @@ inline constexpr const char* kWin = "Menang!";
 inline constexpr const char* kWinText =
     "Celuluk telah dikalahkan.\nDesa kembali damai di hari raya Galungan.";
 inline constexpr const char* kPlayAgain = "Main Lagi";
+// Plays the run just ended again (worked from outside the game's own components).
+inline constexpr const char* kWatchAgain = "Tonton ulang";
 
 inline constexpr const char* kAngry = "Amarah Barong";
 inline constexpr const char* kJourney = "Perjalanan";

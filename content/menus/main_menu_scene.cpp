@@ -117,6 +117,11 @@ void BuildMenuCanvas(SelectCharacters& carousel) {
     ++i;
   }
 
+  auto best =
+      eng::ui::MakeButton(canvas, "BtnBestRun", Box({1, 0}, {400, 100}, {-230, 300}), T::kBestRun,
+                          kit::kCream, art::GetSprite("button"), 44, kit::kInk);
+  best->gameObject()->SetActive(false);
+
   BuildCharacterPanel(menu, carousel, canvas);
   menu.SettingUI = BuildSettingsPanel(canvas, "SettingUI", true);
   BuildConfirm(menu, canvas);

@@ -11,6 +11,8 @@ inline constexpr const char* kCharacters = "Karakter";
 inline constexpr const char* kSettings = "Pengaturan";
 inline constexpr const char* kAbout = "Tentang";
 inline constexpr const char* kQuit = "Keluar";
+// The best run kept, shown once there is one (by whoever can play replays).
+inline constexpr const char* kBestRun = "Lari terbaik";
 inline constexpr const char* kQuitQuestion = "Keluar dari permainan?";
 inline constexpr const char* kCancel = "Batal";
 inline constexpr const char* kExit = "Keluar";

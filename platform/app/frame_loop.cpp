@@ -15,6 +15,11 @@ FrameLoop::Step FrameLoop::Frame(double dt) {
   if (ev.hidden && !hidden_) engine_.NotifyHidden();
   hidden_ = ev.hidden;
   if (ev.hidden) return Step::Idle;
+  if (holdFrame && holdFrame()) {
+    if (engine_.quitRequested()) return Step::Quit;
+    device_.Present(engine_);
+    return Step::Ran;
+  }
   ++frame_;
   script_.Deliver(engine_, frame_);
   if (beforeTick) beforeTick(frame_);

@@ -18,6 +18,9 @@ class FrameLoop {
 
   // Around the tick, with the frame's number (the simulator's autopilot and testing aids).
   std::function<void(long long frame)> beforeTick, afterTick;
+  // Once the device's events are in: true holds the game still this time (nothing
+  // ticks, the picture is shown again). A replay being watched pauses this way.
+  std::function<bool()> holdFrame;
 
   enum class Step {
     Ran,   // a frame was ticked and shown

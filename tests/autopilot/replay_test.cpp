@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "autopilot/replay_file.h"
@@ -260,3 +261,128 @@ TEST(ReplayFile, FreeRunningFrameTimesAndPointerPositionsComeBackExactly) {
 }
 
 }  // namespace
+
+namespace watch {
+
+using e2e::RunSim;
+using e2e::SimDir;
+using nlohmann::json;
+
+const char* kRun = "--scene 3 --pref tutorial=6 --pref story=1i --pref gong=0";
+
+std::map<std::string, std::string> Folder(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& f : std::filesystem::directory_iterator(dir))
+    out[f.path().filename().string()] = e2e::ReadFile(f.path().string());
+  return out;
+}
+
+json Without(json s, std::initializer_list<const char*> keys) {
+  for (const char* k : keys) s.erase(k);
+  return s;
+}
+
+// The same run twice, once with the run watched again from its game-over panel: the
+// watching leaves the saved values, the replays and the counters exactly as they were,
+// and ends on the panel it came from.
+TEST(WatchE2E, WatchingAgainFromTheGameOverPanelChangesNothingAndEndsThere) {
+  SimDir probe;
+  probe.Write("in.txt", "1 click BtnPlayGame\n2 swipe left\n");
+  auto alone = RunSim(std::string(kRun) + " --seconds 60 --prefs-dir " + probe.File("p") +
+                          " --input " + probe.File("in.txt"),
+                      probe);
+  ASSERT_EQ(alone.exitCode, 0) << alone.err;
+  long long lost = -1;
+  for (const json& r : alone.trace)
+    if (e2e::HasPanel(r, "PanelGameOver")) {
+      lost = r["frame"];
+      break;
+    }
+  ASSERT_GT(lost, 0);
+
+  SimDir d;
+  d.Write("in.txt", "1 click BtnPlayGame\n2 swipe left\n" + std::to_string(lost / 60.0 + 1) +
+                        " click BtnWatchReplay\n" + std::to_string(lost / 60.0 + 3) +
+                        " key D\n");  // the player's keys do nothing while it plays
+  auto watched = RunSim(std::string(kRun) + " --seconds 60 --prefs-dir " + d.File("p") +
+                            " --input " + d.File("in.txt"),
+                        d);
+  ASSERT_EQ(watched.exitCode, 0) << watched.err;
+  EXPECT_EQ(Folder(d.File("p")), Folder(probe.File("p"))) << "nothing saved, no replay changed";
+  EXPECT_EQ(Without(watched.summary, {"simMsPerFrame"}), Without(alone.summary, {"simMsPerFrame"}));
+
+  // It played: the run starts again after the click, is lost again, and the panel is back.
+  int overs = 0, starts = 0;
+  bool shown = false;
+  for (const json& r : watched.trace) {
+    const bool now = e2e::HasPanel(r, "PanelGameOver");
+    overs += now && !shown;
+    shown = now;
+    starts += r["frame"].get<long long>() > lost && r["state"] == "Start";
+  }
+  EXPECT_EQ(overs, 2);
+  EXPECT_GT(starts, 0);
+  EXPECT_TRUE(e2e::HasPanel(watched.trace.back(), "PanelGameOver"));
+  EXPECT_EQ(watched.trace.back()["lane"], alone.trace.back()["lane"]) << "the D did nothing";
+}
+
+std::string LabelOf(const json& o, const std::string& name) {
+  if (o["name"] == name)
+    for (const auto& k : o["children"])
+      if (k.contains("text"))
+        return k["text"].get<std::string>() + (o["activeInHierarchy"] ? "" : " (hidden)");
+  for (const auto& k : o["children"])
+    if (auto s = LabelOf(k, name); !s.empty()) return s;
+  return {};
+}
+
+// The main menu offers the best run once there is one; a damaged one says so and the
+// menu goes on. Played, it comes back to the menu with the folder as it was.
+TEST(WatchE2E, TheMenusBestRunPlaysAndADamagedOneSaysItCannotBePlayed) {
+  SimDir d;
+  d.Write("in.txt", "1 click BtnPlayGame\n2 swipe right\n");
+  // All six saved values, so the menu has no first-run values to write.
+  ASSERT_EQ(RunSim(std::string(kRun) +
+                       " --pref masterVolume=1 --pref musicVolume=1 --pref sfxVolume=1"
+                       " --seconds 8 --prefs-dir " +
+                       d.File("p") + " --input " + d.File("in.txt"),
+                   d, false)
+                .exitCode,
+            0);
+  const std::string menu = "--scene 1 --prefs-dir " + d.File("p");
+  auto label = [&](const e2e::SimRun&) {
+    const json scene = json::parse(e2e::ReadFile(d.File("scene.json")));
+    std::string s;
+    for (const auto& o : scene["objects"])
+      if (s.empty()) s = LabelOf(o, "BtnBestRun");
+    return s;
+  };
+  const auto before = Folder(d.File("p"));
+  d.Write("menu.txt", "1 click BtnBestRun\n");
+  auto played = RunSim(menu + " --seconds 12 --input " + d.File("menu.txt") + " --dump-scene " +
+                           d.File("scene.json"),
+                       d);
+  ASSERT_EQ(played.exitCode, 0) << played.err;
+  EXPECT_EQ(label(played), "Lari terbaik");
+  bool ran = false;
+  for (const json& r : played.trace) ran = ran || r["state"] == "Play";
+  EXPECT_TRUE(ran) << "the best run played";
+  EXPECT_EQ(played.trace.back()["scene"], 1) << "back on the main menu";
+  EXPECT_EQ(Folder(d.File("p")), before);
+
+  std::string bytes = e2e::ReadFile(d.File("p/best-run.replay"));
+  bytes.resize(bytes.size() / 2);
+  d.Write("p/best-run.replay", bytes);
+  auto damaged = RunSim(
+      menu + " --seconds 3 --input " + d.File("menu.txt") + " --dump-scene " + d.File("scene.json"),
+      d);
+  EXPECT_EQ(damaged.exitCode, 0) << damaged.err;
+  EXPECT_EQ(label(damaged), "tidak bisa diputar");
+  EXPECT_EQ(damaged.trace.back()["scene"], 1) << "the menu goes on";
+
+  std::filesystem::remove(d.File("p/best-run.replay"));
+  auto none = RunSim(menu + " --seconds 1 --dump-scene " + d.File("scene.json"), d);
+  EXPECT_EQ(label(none), "Lari terbaik (hidden)") << "no best run, no button";
+}
+
+}  // namespace watch
