@@ -254,6 +254,10 @@ void Watch::BindButtons() {
 void Watch::Finish() {
   if (!player_) return;
   const bool toMenu = toMenu_;
+  if (player_->divergedAt())
+    LOG_WARN("replay: the state differs from the recording from frame ", player_->divergedAt());
+  else
+    LOG_INFO("replay: ", frame_, " frames played as recorded");
   player_.reset();
   aids_.reset();
   if (badge_) e_.DestroyImmediate(badge_);

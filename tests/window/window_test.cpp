@@ -464,6 +464,28 @@ TEST_F(WindowTest, EachLaunchHasItsOwnSeedUnlessOneIsGiven) {
   EXPECT_EQ(seedOf("--seed 42"), "seed: 42");
 }
 
+// A run kept by the simulator plays in the window as it was, under its badge, with the
+// frame times the replay holds.
+TEST_F(WindowTest, ASimulatorReplayPlaysInTheWindowUnderItsBadge) {
+  std::ofstream(dir_ / "in.txt") << "1 click BtnPlayGame\n2 swipe left\n3 swipe up\n";
+  const std::string sim = "'" BARONG_SIM_PATH
+                          "' --scene 3 --pref tutorial=6 --pref story=1i"
+                          " --seconds 6 --prefs-dir '" +
+                          (dir_ / "sim").string() + "' --input '" + (dir_ / "in.txt").string() +
+                          "' >/dev/null";
+  ASSERT_EQ(std::system(sim.c_str()), 0);
+  const Outcome r = Barong("--replay '" + (dir_ / "sim" / "last-run.replay").string() +
+                               "' --mute --screenshot '" + (dir_ / "replay.png").string() +
+                               "' --at-frame 300 --bench-frames 380",
+                           dir_);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("replay: 360 frames played as recorded"), std::string::npos) << r.err;
+  Image shot;
+  ASSERT_TRUE(shot.Load(dir_ / "replay.png"));
+  // The badge's red at the left, a fifth of the way down.
+  EXPECT_GT(shot.Share(0.03, 0.18, 0.21, 0.24, Red), 0.5);
+}
+
 TEST_F(WindowTest, CommandLineFaultsAndMissingDisplay) {
   // No display: said in one line, and no --pref value was written before finding out.
   const fs::path prefs = dir_ / "prefs";
