@@ -388,16 +388,20 @@ void SceneRenderer::DrawBatches(std::unordered_map<const eng::Mesh*, Batch>& bat
   std::sort(drawOrder_.begin(), drawOrder_.end(), [far](const Batch* a, const Batch* b) {
     return far ? a->first > b->first : a->first < b->first;
   });
+  // Every batch's instances in one upload, in the order drawn: a browser pays for each
+  // call that carries data across to its GPU process.
+  upload_.clear();
+  for (const Batch* b : drawOrder_)
+    upload_.insert(upload_.end(), b->sorted.begin(), b->sorted.end());
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   const size_t bytes = total * sizeof(float);
   if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
   // A fresh store each time, so the driver need not wait for last frame's draws.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
                GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
   size_t offset = 0;
   for (const Batch* b : drawOrder_) {
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
-                    static_cast<GLsizeiptr>(b->sorted.size() * sizeof(float)), b->sorted.data());
     glBindVertexArray(b->mesh->vao);
     for (int a = 0; a < 4; ++a)
       glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),

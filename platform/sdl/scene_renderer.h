@@ -110,6 +110,7 @@ class SceneRenderer {
   // When each effect was seen to start, so a burst plays from its beginning.
   std::unordered_map<uint64_t, double> effectStart_, seenEffects_;
   std::vector<Batch*> drawOrder_;
+  std::vector<float> upload_;  // the instances of every batch drawn, in order
 };
 
 }  // namespace sdlgl
