@@ -2,7 +2,8 @@
 // four times, 9 Mbit/s down, 150 ms of latency (Chromium's own throttling, over CDP),
 // from a fresh browser (nothing cached) and again once the service worker holds the
 // game. Prints one JSON line: milliseconds from the navigation to the first frame on the
-// screen, the bytes that came over the network and how they were encoded. Timing only:
+// screen (the slowest of the fresh runs; each run's figures too), and the bytes of the
+// page, script and module that came over the network. Timing only:
 // the figures are reported, not asserted (WebGL here is in software).
 //   node tests/web/first_frame.mjs [RUNS]
 import { start } from './harness.mjs';
@@ -12,7 +13,8 @@ const PHONE = { cpu: 4, latencyMs: 150, downMbit: 9, upMbit: 3 };
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 const cold = [], warm = [];
-let bytes = 0, encodings = {};
+let bytes = 0;
+const encodings = {};
 // A browser of its own each run: nothing it compiled or cached before carries over.
 for (let i = 0; i < runs; ++i) {
   const env = await start();
@@ -28,15 +30,6 @@ for (let i = 0; i < runs; ++i) {
       uploadThroughput: (PHONE.upMbit * 1e6) / 8,
     });
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: PHONE.cpu });
-    const got = {};
-    cdp.on('Network.responseReceived', (e) => {
-      const enc = e.response.headers['Content-Encoding'] || e.response.headers['content-encoding'];
-      got[e.requestId] = { url: e.response.url, enc: enc || 'identity' };
-    });
-    cdp.on('Network.loadingFinished', (e) => {
-      if (!got[e.requestId]) return;
-      got[e.requestId].bytes = e.encodedDataLength;
-    });
     const visit = async () => {
       await page.goto(env.url + '?mute');
       await page.waitForFunction(() => window.barongReadyAt, null, { timeout: 120000 });
@@ -44,11 +37,16 @@ for (let i = 0; i < runs; ++i) {
     };
     cold.push(await visit());
     if (i === 0) {
-      for (const r of Object.values(got)) {
-        if (!/barong\.(js|wasm|html)/.test(r.url)) continue;
-        bytes += r.bytes || 0;
-        encodings[new URL(r.url).pathname.slice(1)] = r.enc;
-      }
+      // What came over the network, as the page's own timing saw it.
+      const sizes = await page.evaluate(() => [
+        ...performance.getEntriesByType('navigation'),
+        ...performance.getEntriesByType('resource'),
+      ].map((r) => [new URL(r.name).pathname.slice(1) || 'barong.html', r.transferSize, r.decodedBodySize]));
+      for (const [file, sent, size] of sizes)
+        if (/^barong\.(html|js|wasm)$/.test(file)) {
+          bytes += sent;
+          encodings[file] = `${sent} of ${size} bytes`;
+        }
     }
     // Once the worker has the game: the visits after the first.
     await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 120000 });
@@ -62,11 +60,13 @@ console.log(
   JSON.stringify({
     profile: PHONE,
     runs,
-    firstFrameMs: Math.round(median(cold)),
+    // The slowest: a later run in a fresh browser can come out faster than the network
+    // allows, so the headline figure is the one nothing can have helped.
+    firstFrameMs: Math.round(Math.max(...cold)),
     firstFrameCachedMs: Math.round(median(warm)),
     coldMs: cold.map(Math.round),
     cachedMs: warm.map(Math.round),
     pageBytes: bytes,
-    encodings,
+    sent: encodings,
   }),
 );
