@@ -31,7 +31,8 @@ class Renderer : public Component {
  public:
   MeshRef mesh;
   Material material;
-  // Motion the platform adds when drawing (coins spin and bob, gong pieces glint).
+  // Motion the platform adds when drawing: a turn about the vertical with a bob, or a
+  // passing glint. Content picks one per renderer.
   enum class Motion { None, SpinBob, Glint } motion = Motion::None;
 };
 
