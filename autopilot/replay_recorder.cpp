@@ -65,7 +65,11 @@ Recorder::Recorder(eng::Engine& e, uint64_t seed) : e_(e), seed_(seed) {
   };
 }
 
-Recorder::~Recorder() {
+Recorder::~Recorder() { Detach(); }
+
+void Recorder::Detach() {
+  if (detached_) return;
+  detached_ = true;
   if (auto* ads = e_.GetService<eng::ads::MobileAds>()) ads->onDelivered = nullptr;
 }
 
@@ -147,6 +151,8 @@ void Recorder::EndRun() {
 
 void Recorder::Finish() {
   if (!suspended_) EndRun();
+  // The window lets its engine go before this recorder: nothing of it may be touched later.
+  Detach();
 }
 
 void Recorder::Suspend() {

@@ -48,7 +48,10 @@ class Recorder {
   void Keep();
   void EndRun();
 
+  void Detach();
+
   eng::Engine& e_;
+  bool detached_ = false;
   uint64_t seed_;
   std::optional<double> startDistance_;
   std::optional<int> lives_;
