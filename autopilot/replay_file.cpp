@@ -13,7 +13,6 @@ namespace replay {
 namespace {
 
 constexpr char kMagic[4] = {'B', 'R', 'P', 'L'};
-constexpr uint32_t kMaxTicks = 7680 * 10;  // a frame of 10 s: the engine clamps far below
 constexpr size_t kMaxNamed = 64;
 constexpr size_t kMaxKey = 64;
 constexpr size_t kMaxMessage = 256;
@@ -225,21 +224,24 @@ std::string Encode(const Replay& r) {
   if (r.ticks.empty()) {
     w.F64(r.fixedDt);
   } else {
-    // Each token: an odd number is a run of frames as long as the one before, an even
-    // one the change from it (a vsynced display is mostly runs, a jittery one one byte
-    // a frame).
+    // A nibble a frame: the change in ticks from the frame before, -7 to 7, or 8 for a
+    // frame whose ticks are the next of the whole numbers listed first.
+    std::vector<uint32_t> whole;
+    std::string nibbles((r.ticks.size() + 1) / 2, '\0');
     uint32_t prev = 0;
-    for (size_t i = 0; i < r.ticks.size();) {
-      if (r.ticks[i] == prev && i > 0) {
-        size_t j = i;
-        while (j < r.ticks.size() && r.ticks[j] == prev) ++j;
-        w.Var(((j - i) << 1) | 1);
-        i = j;
-        continue;
-      }
-      w.Var(ZigZag(static_cast<int64_t>(r.ticks[i]) - prev) << 1);
-      prev = r.ticks[i++];
+    for (size_t i = 0; i < r.ticks.size(); ++i) {
+      const int64_t d = static_cast<int64_t>(r.ticks[i]) - prev;
+      uint8_t n = 8;
+      if (d >= -7 && d <= 7)
+        n = static_cast<uint8_t>(d & 15);
+      else
+        whole.push_back(r.ticks[i]);
+      nibbles[i / 2] = static_cast<char>(nibbles[i / 2] | (n << (4 * (i & 1))));
+      prev = r.ticks[i];
     }
+    w.Var(whole.size());
+    for (uint32_t t : whole) w.Var(t);
+    w.Str(nibbles);
   }
 
   w.Var(r.input.size());
@@ -349,27 +351,40 @@ bool Decode(std::string_view bytes, Replay& out, std::string& why) {
   if (!free) {
     p.fixedDt = r.F64(1e-4, 1, "the frame time");
   } else {
+    const uint64_t nWhole = r.Count(std::min<uint64_t>(p.frames, r.left()), "the frame times");
+    std::vector<uint32_t> whole;
+    for (uint64_t i = 0; i < nWhole && r.ok(); ++i) {
+      const uint64_t t = r.Count(kMaxTicks, "a frame time");
+      if (r.ok() && t == 0) r.Fail("a frame time out of range");
+      whole.push_back(static_cast<uint32_t>(t));
+    }
+    const std::string nibbles =
+        r.Str((static_cast<uint64_t>(p.frames) + 1) / 2, "the frame times", false);
+    if (r.ok() && nibbles.size() != (static_cast<uint64_t>(p.frames) + 1) / 2)
+      r.Fail("the frame times do not cover the frames");
+    size_t next = 0;
     uint32_t prev = 0;
-    while (r.ok() && p.ticks.size() < p.frames) {
-      const uint64_t tok = r.Var();
-      if (!r.ok()) break;
-      if (tok & 1) {
-        const uint64_t run = tok >> 1;
-        if (p.ticks.empty() || run == 0 || run > p.frames - p.ticks.size()) {
-          r.Fail("a run of frame times out of range");
+    for (uint32_t i = 0; i < p.frames && r.ok(); ++i) {
+      const uint8_t n = (static_cast<uint8_t>(nibbles[i / 2]) >> (4 * (i & 1))) & 15;
+      if (n == 8) {
+        if (next >= whole.size()) {
+          r.Fail("the frame times run out");
           break;
         }
-        p.ticks.insert(p.ticks.end(), run, prev);
+        prev = whole[next++];
       } else {
-        const int64_t next = static_cast<int64_t>(prev) + UnZigZag(tok >> 1);
-        if (next < 1 || next > kMaxTicks) {
+        const int64_t t = static_cast<int64_t>(prev) + (n < 8 ? n : n - 16);
+        if (t < 1 || t > kMaxTicks) {
           r.Fail("a frame time out of range");
           break;
         }
-        prev = static_cast<uint32_t>(next);
-        p.ticks.push_back(prev);
+        prev = static_cast<uint32_t>(t);
       }
+      p.ticks.push_back(prev);
     }
+    if (r.ok() && next != whole.size()) r.Fail("frame times left over");
+    if (r.ok() && p.frames % 2 == 1 && (static_cast<uint8_t>(nibbles.back()) >> 4) != 0)
+      r.Fail("bits after the last frame time");
   }
 
   // Each event takes two bytes at least: a count beyond that is a lie.

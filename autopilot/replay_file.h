@@ -18,11 +18,13 @@
 
 namespace replay {
 
-inline constexpr uint8_t kFormatVersion = 1;
+inline constexpr uint8_t kFormatVersion = 2;
 inline constexpr size_t kMaxFileBytes = 1u << 20;
-// Free-running frame times are kept in whole ticks of 1/7680 s: 60, 120 and 30 Hz are
-// exact (128, 64, 256 ticks), and a tick is well below what anyone sees.
-inline constexpr double kTickSeconds = 1.0 / 7680.0;
+// Free-running frame times are kept in whole ticks of 1/1920 s: 60, 120 and 30 Hz are
+// exact (32, 16, 64 ticks), and half a millisecond is well below what anyone sees. A
+// frame's time is kept as its change from the one before, half a byte for most.
+inline constexpr double kTickSeconds = 1.0 / 1920.0;
+inline constexpr uint32_t kMaxTicks = 1920 * 10;  // a frame of 10 s: the engine clamps far below
 inline constexpr uint32_t kMaxFrames = 10'000'000;
 
 // A named value: a saved preference, or a run counter the run began with.

@@ -43,8 +43,8 @@ double TickClock::Next(double realSeconds) {
   const double want = std::max(0.0, realSeconds) + carry_;
   double ticks = std::round(want / kTickSeconds);
   if (ticks < 1) ticks = 1;
-  if (ticks > 7680 * 10) {
-    ticks = 7680 * 10;
+  if (ticks > kMaxTicks) {
+    ticks = kMaxTicks;
     carry_ = 0;
   } else {
     carry_ = want - ticks * kTickSeconds;
@@ -168,8 +168,8 @@ void Recorder::Resume() {
 
 void Recorder::Keep() {
   Replay r = *run_;
-  // At most 16 KiB of checks: a long run checks every few frames.
-  r.checkEvery = std::max<uint32_t>(1, (r.frames + 16383) / 16384);
+  // At most 8 KiB of checks: a long run checks every few frames.
+  r.checkEvery = std::max<uint32_t>(1, (r.frames + 8191) / 8192);
   r.checks.clear();
   for (uint32_t f = r.checkEvery; f <= r.frames; f += r.checkEvery)
     r.checks.push_back(checks_[f - 1]);

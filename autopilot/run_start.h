@@ -8,10 +8,11 @@
 
 #include "autopilot/replay_file.h"
 #include "engine/core/engine.h"
+#include "game/core/scene_index.h"
 
 namespace replay {
 
-inline constexpr int kGameplayScene = 3;
+inline constexpr int kGameplayScene = game::scenes::kGameplay;
 
 // The generator, the clocks, the keys held, the screen, the saved values and the run
 // counters, as they are now.

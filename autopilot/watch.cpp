@@ -9,11 +9,12 @@
 #include "engine/ui/build.h"
 #include "game/ads/rewarded_ad_controller.h"
 #include "game/core/game_manager.h"
+#include "game/core/scene_index.h"
 
 namespace replay {
 namespace {
 
-constexpr int kMenuScene = 1;
+constexpr int kMenuScene = game::scenes::kMainMenu;
 constexpr const char* kBadgeText = "replay";
 constexpr const char* kPauseText = "Jeda";
 constexpr const char* kPlayText = "Putar";

@@ -161,7 +161,7 @@ TEST(ReplayE2E, FilesThatCannotBePlayedAreRefusedWithOneLine) {
   const Case cases[] = {
       {"empty", "", "not a replay file"},
       {"text", "0.5 click BtnPlayGame\n", "not a replay file"},
-      {"newer format", version, "this game plays format 1"},
+      {"newer format", version, "this game plays format"},
       {"truncated", good.substr(0, good.size() / 2), "checksum"},
       {"one bit changed", flipped, "checksum"},
       {"oversized", "BRPL" + std::string(replay::kMaxFileBytes, '\0'), "larger than"},
@@ -233,8 +233,8 @@ TEST(ReplayE2E, AReplayThatEndsOtherwiseSaysWhereAndExitsWith4) {
 
 TEST(ReplayFile, FreeRunningFrameTimesAndPointerPositionsComeBackExactly) {
   replay::Replay r;
-  r.frames = 8;
-  r.ticks = {128, 128, 128, 129, 127, 127, 5000, 1};
+  r.frames = 9;
+  r.ticks = {32, 32, 32, 33, 31, 25, 5000, 1, 8};
   r.input = {{1, {eng::Input::Event::PDown, eng::Key::Other, {12.25f, -3.5f}, true}},
              {1, {eng::Input::Event::PMove, eng::Key::Other, {540, 960}, true}},
              {4, {eng::Input::Event::PUp, eng::Key::Other, {}, false}},
