@@ -108,9 +108,13 @@ for size in "${sizes[@]}"; do
   printf ', "floorMedianMs": %s, "floorP95Ms": %s, "medianOverFloor": %s, "p95OverMedian": %s' \
     "$fmed" "$fp95" "$(ratio "$med" "$fmed")" "$(ratio "$p95" "$med")"
   printf ', "firstFrameMs": %s, "startToExitMs": %s' "${first:-null}" "$(awk -v u="$whole" 'BEGIN {printf "%.1f", u / 1000}')"
-  for f in tickMedianMs swapMedianMs drawCalls triangles instances particles driverAllocsPerFrame scene; do
-    printf ', "%s": %s' "$f" "$(field "$f" "$last")"
+  for f in tickMedianMs swapMedianMs drawCalls triangles instances particles driverAllocsPerFrame; do
+    v=$(field "$f" "$last")
+    printf ', "%s": %s' "$f" "${v:-null}"
   done
+  # A string, and missing from games built before it was reported.
+  v=$(field scene "$last")
+  if [ -n "$v" ]; then printf ', "scene": "%s"' "$v"; else printf ', "scene": null'; fi
   printf ', "context": "%s"' "$(sed -n 's/.*"context": "\([^"]*\)".*/\1/p' "$last")"
   printf ', "load": "%s"}\n' "$(uptime | sed 's/.*load average: //')"
   table+=("$(printf '%-10s %8s %8s %8s %8s %9s %9s' "$size" "$med" "$p95" "$fmed" "$fp95" \
