@@ -1,24 +1,13 @@
 #pragma once
-// The audio applier: lives across every scene load and sets the saved volumes on the
-// mixer once per run.
+// The audio applier: lives across every scene load and, as the first scene starts,
+// starts the audio settings, which put the saved volumes on the mixer.
 #include "engine/core/engine.h"
-#include "game/core/mixer_names.h"
-#include "game/scenes/audio_levels.h"
 
 namespace game {
 
 class MusicPlayer : public eng::Component {
   ENG_COMPONENT(MusicPlayer)
  public:
-  static constexpr float k_MinVolume = AudioLevels::k_MinVolume;
-  static constexpr const char* k_MasterVolumeFloatName = mixer::kMasterVolume;
-  static constexpr const char* k_MusicVolumeFloatName = mixer::kMusicVolume;
-  static constexpr const char* k_MasterSFXVolumeFloatName = mixer::kEffectsVolume;
-
-  float m_MasterVolume = 0;
-  float m_MusicVolume = 0;
-  float m_MasterSFXVolume = 0;
-
   void Awake() override;
   void Start() override;
 };

@@ -3,7 +3,6 @@
 // The main menu's panel and the in-game one carry the same component.
 #include "engine/core/engine.h"
 #include "engine/ui/widgets.h"
-#include "game/core/mixer_names.h"
 #include "game/scenes/audio_levels.h"
 
 namespace game {
@@ -11,11 +10,6 @@ namespace game {
 class SettingsAudio : public eng::Component {
   ENG_COMPONENT(SettingsAudio)
  public:
-  static constexpr float k_MinVolume = AudioLevels::k_MinVolume;
-  static constexpr const char* k_MasterVolumeFloatName = mixer::kMasterVolume;
-  static constexpr const char* k_MusicVolumeFloatName = mixer::kMusicVolume;
-  static constexpr const char* k_MasterSFXVolumeFloatName = mixer::kEffectsVolume;
-
   eng::Ref<eng::Slider> masterSlider;
   eng::Ref<eng::Slider> musicSlider;
   eng::Ref<eng::Slider> masterSFXSlider;
