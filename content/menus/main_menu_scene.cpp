@@ -97,7 +97,7 @@ void BuildMenuCanvas(SelectCharacters& carousel) {
              70, kit::kCream);
 
   ObjectRef buttons =
-      eng::ui::MakePanel(canvas, "MenuButtons", Box({0.5f, 0}, {640, 880}, {0, 560}));
+      eng::ui::MakePanel(canvas, "MenuButtons", Box({0.5f, 0}, {640, 1000}, {0, 500}));
   const struct {
     const char* name;
     const char* label;
@@ -107,19 +107,25 @@ void BuildMenuCanvas(SelectCharacters& carousel) {
               {"BtnSettings", T::kSettings, &MainMenuManager::Settings},
               {"BtnAbout", T::kAbout, &MainMenuManager::About},
               {"BtnQuit", T::kQuit, &MainMenuManager::Quit}};
+  // Six rows a thumb tall fit under the Barong only a little closer together than a card's.
+  constexpr float kGap = 14;
+  auto row = [&](int i) {
+    return eng::ui::Box({0.5f, 1.f}, {560, kit::kThumb},
+                        {0.f, -80 - static_cast<float>(i) * (kit::kThumb + kGap)});
+  };
   int i = 0;
   for (const auto& r : rows) {
     auto op = r.op;
     kit::Button(
-        buttons, r.name, kit::Row(i, -80, kit::kThumb, 560), r.label, menu,
-        [op](MainMenuManager& m) { (m.*op)(); }, i == 0 ? kit::kGoldLight : kit::kGold,
-        i == 0 ? 64 : 52);
+        buttons, r.name, row(i), r.label, menu, [op](MainMenuManager& m) { (m.*op)(); },
+        i == 0 ? kit::kGoldLight : kit::kGold, i == 0 ? 64 : 52);
     ++i;
   }
 
-  auto best =
-      eng::ui::MakeButton(canvas, "BtnBestRun", Box({1, 0}, {400, 100}, {-230, 300}), T::kBestRun,
-                          kit::kCream, art::GetSprite("button"), 44, kit::kInk);
+  // The best run, once there is one, is the column's last row: it used to sit in a corner
+  // over the bottom rows.
+  auto best = eng::ui::MakeButton(buttons, "BtnBestRun", row(i), T::kBestRun, kit::kCream,
+                                  art::GetSprite("button"), 44, kit::kInk);
   best->gameObject()->SetActive(false);
 
   BuildCharacterPanel(menu, carousel, canvas);

@@ -149,6 +149,32 @@ TEST_F(Menus, SettingsAndQuitPanels) {
   EXPECT_TRUE(w.engine().quitRequested());
 }
 
+// With the best run offered, the menu's six buttons stand apart and on the screen on every
+// portrait shape (the best run once sat in a corner over the bottom two).
+TEST_F(Menus, TheButtonsStandApartWithTheBestRunShown) {
+  Open(1);
+  eng::ObjectRef column = w.engine().Find("MenuButtons");
+  column->Find("BtnBestRun")->SetActive(true);
+  const char* names[] = {"BtnPlayGame", "BtnCharacters", "BtnSettings",
+                         "BtnAbout",    "BtnQuit",       "BtnBestRun"};
+  for (eng::Vec2 screen : {eng::Vec2{540, 960}, eng::Vec2{1080, 2340}, eng::Vec2{1080, 2520}}) {
+    SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+    std::vector<eng::Rect> rects;
+    for (const char* name : names) {
+      eng::Rect r = eng::ScreenRectOf(*column->Find(name), screen);
+      EXPECT_GE(r.y, 0) << name;
+      EXPECT_LE(r.y + r.h, screen.y) << name;
+      for (size_t j = 0; j < rects.size(); ++j) {
+        const eng::Rect& o = rects[j];
+        const bool apart =
+            r.x + r.w <= o.x || o.x + o.w <= r.x || r.y + r.h <= o.y || o.y + o.h <= r.y;
+        EXPECT_TRUE(apart) << name << " over " << names[j];
+      }
+      rects.push_back(r);
+    }
+  }
+}
+
 // Back (a phone's gesture, Escape on a desktop) closes the topmost panel, one a press,
 // then asks before leaving; it never leaves by itself.
 TEST_F(Menus, BackClosesWhatIsOpenThenAsksBeforeLeaving) {
