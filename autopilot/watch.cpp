@@ -72,12 +72,9 @@ void PutBack(eng::Engine& e, const Replay& live) {
 Watch::Watch(eng::Engine& e, Recorder* recorder, std::function<void()> restoreAds)
     : e_(e), recorder_(recorder), restoreAds_(std::move(restoreAds)) {}
 
-Watch::~Watch() {
-  // Buttons bound to a watch that has gone find nobody: their listeners go.
-  for (const char* name : {kWatchButton, kBestRunButton})
-    for (auto& o : AllNamed(e_, name))
-      if (auto b = o->GetComponent<eng::Button>()) b->onClick.clear();
-}
+// Nothing of the engine is touched here: a program may let its engine go first. The
+// buttons' listeners hold only a weak token, which goes with this watch.
+Watch::~Watch() = default;
 
 double Watch::FrameDt() const {
   return player_ ? player_->FrameDt(std::min<long long>(frame_ + 1, player_->frames())) : 0;
@@ -227,12 +224,14 @@ void Watch::BindButtons() {
       auto b = o->GetComponent<eng::Button>();
       if (!b) continue;
       b->onClick.clear();
-      Watch* self = this;
+      std::weak_ptr<Watch*> self = self_;
       const std::string path = dir + "/" + file;
       b->onClick.push_back(
           {eng::Ref<eng::Component>(b.id()), [self, path, toMenu](eng::Component&) {
-             self->request_ = path;
-             self->requestToMenu_ = toMenu;
+             if (auto w = self.lock()) {
+               (*w)->request_ = path;
+               (*w)->requestToMenu_ = toMenu;
+             }
            }});
     }
   };

@@ -70,6 +70,7 @@ class Watch {
   eng::Ref<eng::Text> pauseLabel_;
   eng::ObjectRef pauseButton_, skipButton_;
   int sceneSeen_ = -2;
+  std::shared_ptr<Watch*> self_ = std::make_shared<Watch*>(this);
   eng::Id gameManagerSeen_{};
 };
 
