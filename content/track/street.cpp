@@ -4,6 +4,9 @@
 #include "content/track/track_templates.h"
 #include "engine/render/render.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace content::track {
 
 void PenjorRow(std::vector<Prop>& props, float fromZ, float toZ, float every) {
@@ -41,13 +44,21 @@ eng::ObjectRef Node(const char* name, eng::ObjectRef parent, eng::Vec3 local) {
 }
 
 void Street(eng::ObjectRef parent, float length) {
-  float stretch = length / static_cast<float>(kChunkSize);
-  eng::ObjectRef ground = Node("Ground", parent, {0, -0.02f, 0});
-  ground->SetLocalScale({1, 1, stretch});
-  ground->AddComponent<eng::Renderer>().mesh = art::GetMesh("ground");
-  eng::ObjectRef road = Node("Road", parent, {0, 0, 0});
-  road->SetLocalScale({1, 1, stretch});
-  road->AddComponent<eng::Renderer>().mesh = art::GetMesh("road");
+  // Laid in pieces about a chunk long: the fog is worked out at a mesh's corners, so one
+  // road stretched down the whole arena took the fog of its far ends all along, and the
+  // street at the hero's feet went the colour of the haze.
+  const int pieces = std::max(1, static_cast<int>(std::lround(length / kChunkSize)));
+  const float piece = length / static_cast<float>(pieces);
+  const float stretch = piece / static_cast<float>(kChunkSize);
+  for (int i = 0; i < pieces; ++i) {
+    const float z = piece * static_cast<float>(i);
+    eng::ObjectRef ground = Node("Ground", parent, {0, -0.02f, z});
+    ground->SetLocalScale({1, 1, stretch});
+    ground->AddComponent<eng::Renderer>().mesh = art::GetMesh("ground");
+    eng::ObjectRef road = Node("Road", parent, {0, 0, z});
+    road->SetLocalScale({1, 1, stretch});
+    road->AddComponent<eng::Renderer>().mesh = art::GetMesh("road");
+  }
 }
 
 void Decorate(eng::ObjectRef parent, const std::vector<Prop>& props) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "content/track/track_templates.h"
 #include "content/track_content.h"
 #include "game/track/people.h"
 #include "tests/game/track/track_fixture.h"
@@ -55,6 +56,34 @@ TEST(TrackContentTest, ChunkTemplatesFitTheStreamer) {
     }
   }
   EXPECT_EQ(names.size(), all.size()) << "every chunk is its own";
+}
+
+// The fog is worked out at a mesh's corners, so a road or verge stretched much longer than a
+// chunk washes out the street at the hero's feet (it did at the end of the tutorial arena):
+// every street is laid in pieces of about a chunk, end to end from its start.
+TEST(TrackContentTest, StreetsAreLaidInPiecesAboutAChunkLong) {
+  TrackWorld w;
+  eng::Engine::BuildScope scope(w.engine());
+  const struct {
+    const char* what;
+    eng::ObjectRef street;
+    float length;
+  } cases[] = {{"tutorial arena", content::track::BuildTutorialArena(), 224},
+               {"road behind", content::track::BuildRoadBehind(), 2 * content::track::kChunkSize}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* piece : {"Road", "Ground"}) {
+      float laid = 0;
+      for (const eng::ObjectRef& o : Children(c.street)) {
+        if (o->name != piece) continue;
+        EXPECT_NEAR(o->localPosition().z, laid, 1e-3) << piece << " end to end";
+        const float length = o->localScale().z * content::track::kChunkSize;
+        EXPECT_LE(length, 1.5f * content::track::kChunkSize) << piece;
+        laid += length;
+      }
+      EXPECT_NEAR(laid, c.length, 1e-3) << piece << " covers the street";
+    }
+  }
 }
 
 TEST(TrackContentTest, ObstacleKindsEasiestFirst) {
