@@ -128,14 +128,15 @@ void Watch::MakeBadge() {
   tag->raycastTarget = false;
   eng::ui::MakeLabel(tag->gameObject(), "ReplayTagText", eng::ui::Fill(), kBadgeText, 50, cream);
   // Drawn as buttons, worked by the watch itself: the replay's own presses never reach them.
+  // A thumb tall on a phone, like every other button.
   auto control = [&](const char* name, eng::Vec2 offset, const char* text) {
-    auto img = eng::ui::MakeImage(badge_, name, Box({1, 1}, {210, 84}, offset), cream);
+    auto img = eng::ui::MakeImage(badge_, name, Box({1, 1}, {210, 145}, offset), cream);
     img->raycastTarget = false;
     eng::ui::MakeLabel(img->gameObject(), "Label", eng::ui::Fill(), text, 42, ink);
     return img->gameObject();
   };
-  pauseButton_ = control("ReplayPause", {-350, -440}, kPauseText);
-  skipButton_ = control("ReplaySkip", {-125, -440}, kSkipText);
+  pauseButton_ = control("ReplayPause", {-350, -470}, kPauseText);
+  skipButton_ = control("ReplaySkip", {-125, -470}, kSkipText);
   pauseLabel_ = pauseButton_->GetComponentInChildren<eng::Text>();
 }
 
