@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "content/art/library.h"
+#include "content/scenes.h"
 #include "engine/audio/audio.h"
 
 namespace {
@@ -42,6 +43,7 @@ BENCHMARK(BM_DrawSprite)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 // One device buffer (512 stereo frames at 48 kHz) with N voices playing.
 void BM_MixDeviceBuffer(benchmark::State& state) {
   eng::AudioMixer m;
+  content::BuildMixer(m);
   auto music = content::sounds::GetClip("music_run");
   music->Wait();
   auto coin = content::sounds::GetClip("coin");

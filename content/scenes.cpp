@@ -9,12 +9,24 @@
 #include "engine/core/engine.h"
 #include "engine/ui/widgets.h"
 #include "game/core/asset_names.h"
+#include "game/core/mixer_names.h"
 #include "game/core/player_data.h"
 #include "game/core/scene_index.h"
 
 namespace content {
 
+void BuildMixer(eng::AudioMixer& m) {
+  namespace mx = game::mixer;
+  if (!m.HasGroup(mx::kMusicGroup)) m.AddGroup(mx::kMusicGroup, mx::kMasterGroup);
+  if (!m.HasGroup(mx::kEffectsGroup)) m.AddGroup(mx::kEffectsGroup, mx::kMasterGroup);
+  m.ExposeParameter(mx::kMasterVolume, mx::kMasterGroup);
+  m.ExposeParameter(mx::kMusicVolume, mx::kMusicGroup);
+  m.ExposeParameter(mx::kEffectsVolume, mx::kEffectsGroup);
+  m.SetDefaultGroup(mx::kEffectsGroup);
+}
+
 void RegisterScenes(eng::Engine& e) {
+  BuildMixer(eng::AudioMixer::Get());
   eng::AudioMixer::Get().SetHeadroom(kMasterHeadroomDb);
   // Every button a player presses answers, in the menus and in the run.
   eng::UiSystem::Get().clickSound = sounds::GetClip(game::clips::kClick);

@@ -67,8 +67,7 @@ class AudioMixer : public Service {
   static constexpr float kMaxDb = 20.f;       // louder settings are capped here
 
   static AudioMixer& Get();  // the service of the current engine (added on first use)
-  AudioMixer();              // "Master" with "Music" and "SFX" under it; "MasterVolume",
-                             // "MusicVolume", "MasterSFXVolume" exposed on them, all at 0 dB
+  AudioMixer();  // the master bus alone, at 0 dB: the game adds its groups and parameters
   // A parent that does not exist puts the group under "Master"; a second group of the
   // same name is ignored. Both are logged as warnings.
   void AddGroup(const std::string& name, const std::string& parent);
@@ -96,8 +95,12 @@ class AudioMixer : public Service {
   bool Start(Id source, ClipRef clip, float volume, const std::string& group, bool loop,
              bool oneShot);
   // A one-shot no source owns: it outlives whatever started it (a button's click as its
-  // panel closes or its scene unloads). Through "SFX" unless told otherwise.
-  bool PlayEffect(ClipRef clip, float volume = 1.f, const std::string& group = "SFX");
+  // panel closes or its scene unloads). Through the default group unless told otherwise.
+  bool PlayEffect(ClipRef clip, float volume = 1.f, const std::string& group = {});
+  // Where a voice goes that names no group (a source's or an effect's): "Master" until the
+  // game says otherwise.
+  void SetDefaultGroup(const std::string& group);
+  std::string defaultGroup() const;
   void StopSource(Id source);     // every voice of the source
   void StopMainVoice(Id source);  // the clip voice (Play), one-shots keep going
   bool IsPlaying(Id source) const;
@@ -165,6 +168,7 @@ class AudioMixer : public Service {
 
   mutable std::mutex mu_;
   std::vector<Group> groups_;
+  std::string defaultGroup_ = "Master";
   std::vector<std::pair<std::string, int>> params_;
   std::array<Voice, kMaxVoices> voices_{};
   uint64_t serial_ = 0;
@@ -182,7 +186,7 @@ class AudioSource : public Component {
   bool loop = false;
   bool playOnAwake = false;  // plays `clip` whenever the source becomes enabled
   float volume = 1.f;        // 0..1
-  std::string outputGroup = "SFX";
+  std::string outputGroup;   // empty: the mixer's default group
   // Restarts the clip from the start; one-shots of this source keep going.
   void Play();
   // Stops the clip and every one-shot of this source.

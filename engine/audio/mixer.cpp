@@ -13,11 +13,20 @@ AudioMixer& AudioMixer::Get() {
   return e.AddService<AudioMixer>();
 }
 
-AudioMixer::AudioMixer() {
-  groups_.push_back({"Master", -1, 0.f, 1.f});
-  groups_.push_back({"Music", 0, 0.f, 1.f});
-  groups_.push_back({"SFX", 0, 0.f, 1.f});
-  params_ = {{"MasterVolume", 0}, {"MusicVolume", 1}, {"MasterSFXVolume", 2}};
+AudioMixer::AudioMixer() { groups_.push_back({"Master", -1, 0.f, 1.f}); }
+
+void AudioMixer::SetDefaultGroup(const std::string& group) {
+  std::lock_guard lock(mu_);
+  if (FindGroupLocked(group) < 0) {
+    LOG_WARN("audio mixer: default group '", group, "' does not exist (add it first)");
+    return;
+  }
+  defaultGroup_ = group;
+}
+
+std::string AudioMixer::defaultGroup() const {
+  std::lock_guard lock(mu_);
+  return defaultGroup_;
 }
 
 float AudioMixer::DbToGain(float decibels) {
@@ -115,7 +124,7 @@ bool AudioMixer::Start(Id source, ClipRef clip, float volume, const std::string&
   if (clip->untilMade == UntilMade::MakeOnPlay) clip->Wait();
   std::unique_lock lock(mu_);
   SweepLocked();
-  int g = FindGroupLocked(group);
+  int g = FindGroupLocked(group.empty() ? defaultGroup_ : group);
   if (g < 0) {
     LOG_WARN("audio: output group '", group, "' does not exist; '", clip->name,
              "' plays through Master (add the group to the mixer)");

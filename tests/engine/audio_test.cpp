@@ -17,8 +17,21 @@
 
 namespace {
 
-using eng::AudioMixer;
 using eng::AudioSource;
+
+// The mixer starts as the master bus alone; these tests use it as a game would, with music
+// and effects under it, a volume on each, and effects where a voice names no group.
+class AudioMixer : public eng::AudioMixer {
+ public:
+  AudioMixer() {
+    AddGroup("Music", "Master");
+    AddGroup("SFX", "Master");
+    ExposeParameter("MasterVolume", "Master");
+    ExposeParameter("MusicVolume", "Music");
+    ExposeParameter("MasterSFXVolume", "SFX");
+    SetDefaultGroup("SFX");
+  }
+};
 using eng::ClipRef;
 
 ClipRef Constant(const char* name, float seconds, float value = 0.5f, int rate = 44100) {
@@ -96,7 +109,7 @@ class AudioSourceTest : public testing::Test {
     obj = w.engine().NewObject("emitter");
     src = eng::Ref<AudioSource>(&obj->AddComponent<AudioSource>());
   }
-  AudioMixer& mixer() { return AudioMixer::Get(); }
+  eng::AudioMixer& mixer() { return eng::AudioMixer::Get(); }
   double Position() const { return src->time(); }
 
   testing_support::TestWorld w;
@@ -227,6 +240,27 @@ TEST_F(AudioSourceTest, LevelFollowsVolumeAndGroupParameters) {
   ASSERT_TRUE(mixer().SetFloat("MusicVolume", -80));  // another branch: no effect here
   w.Step();
   EXPECT_NEAR(device.lastPeak(), 0.025f, 1e-5f);
+}
+
+// The engine's mixer knows no game's groups: the master bus alone, where a voice that names
+// no group goes until the game picks another default.
+TEST(AudioMixerTest, StartsAsTheMasterBusAloneAndTakesTheGamesDefault) {
+  testing_support::TestWorld w;
+  eng::AudioMixer bare;
+  EXPECT_TRUE(bare.HasGroup("Master"));
+  EXPECT_FALSE(bare.HasGroup("Music"));
+  EXPECT_FALSE(bare.HasGroup("SFX"));
+  float db = 0;
+  EXPECT_FALSE(bare.GetFloat("MasterVolume", db)) << "no parameter until the game exposes one";
+  ASSERT_TRUE(bare.PlayEffect(Constant("click", 0.1f)));
+  EXPECT_EQ(bare.Voices().back().group, "Master");
+
+  bare.SetDefaultGroup("Nowhere");
+  EXPECT_EQ(bare.defaultGroup(), "Master") << "an unknown default is refused";
+  bare.AddGroup("Effects", "Master");
+  bare.SetDefaultGroup("Effects");
+  ASSERT_TRUE(bare.PlayEffect(Constant("click", 0.1f)));
+  EXPECT_EQ(bare.Voices().back().group, "Effects");
 }
 
 // ---- Mix: the device's pull ----
@@ -414,7 +448,7 @@ TEST(AudioMix, AudioThreadMixesWhileTheMainThreadPlays) {
   auto obj = w.engine().NewObject("emitter");
   auto& src = obj->AddComponent<AudioSource>();
   ClipRef shot = Constant("shot", 0.05f, 0.3f);
-  AudioMixer& m = AudioMixer::Get();
+  eng::AudioMixer& m = eng::AudioMixer::Get();
   std::atomic<bool> stop{false}, bad{false};
   std::thread device([&] {
     float buf[512];

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "content/scenes.h"
+#include "engine/audio/audio.h"
 #include "game/core/process_statics.h"
 
 namespace testing_support {
@@ -17,6 +19,8 @@ TestWorld::TestWorld() {
   game::RestoreProcessStatics();
   engine_ = std::make_unique<eng::Engine>();
   engine_->prefs.Open(prefsDir_->path());
+  // The game's mixer, as the programs have it.
+  content::BuildMixer(eng::AudioMixer::Get());
 }
 
 TestWorld::~TestWorld() {
