@@ -59,7 +59,7 @@ Engine::~Engine() {
   for (Object* r : roots) {
     if (!r->pendingRemoval_) {
       r->pendingRemoval_ = true;
-      removals_.push_back(r);
+      removals_.push_back(r->id_);
     }
   }
   ProcessRemovals();

@@ -234,7 +234,7 @@ class Engine {
   // The same order, kept for each frame hook with only the components defining it.
   std::vector<Id> fixedOrder_, updateOrder_, lateOrder_;
   bool orderDirty_ = false;
-  std::vector<Object*> removals_;
+  std::vector<Id> removals_;  // handles: an earlier pass may have freed one already
   SlotTable<RoutineSlot> routines_;
   std::vector<Component*> pendingAwake_;
   Routine::Handle running_{};

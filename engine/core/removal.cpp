@@ -28,7 +28,7 @@ void Engine::MarkForRemoval(Object& o) {
   Scratch& sc = lease.get();
   CollectSubtree(o, sc.sub);
   for (Object* s : sc.sub) s->pendingRemoval_ = true;
-  removals_.push_back(&o);
+  removals_.push_back(o.id_);
 }
 
 void Engine::DontDestroyOnLoad(ObjectRef ref) {
@@ -61,8 +61,9 @@ void Engine::ProcessRemovals() {
   while (!removals_.empty()) {
     ScratchLease lease(*this);
     Scratch& sc = lease.get();
-    sc.tree.swap(removals_);
-    for (Object* o : sc.tree) sc.ids.push_back(o->id_);
+    // By handle: a hook of an earlier pass may have removed one of these already, with
+    // the subtree it was in.
+    sc.ids.swap(removals_);
     for (Id rid : sc.ids) {
       Object* o = LookupObject(rid);
       if (!o) continue;

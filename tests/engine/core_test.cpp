@@ -130,6 +130,36 @@ TEST(Removal, DeferredToEndOfFrameThenHandlesAreNull) {
   EXPECT_FALSE(parent == fresh);
 }
 
+// Removes another object as it goes (a scene part tidying what it made).
+class Tidier : public Component {
+  ENG_COMPONENT(Tidier)
+ public:
+  ObjectRef other;
+  void OnDestroy() override {
+    Eng().Destroy(other);
+    Note("Tidier.OnDestroy");
+  }
+};
+
+// As the engine closes every root goes in one pass; a hook that removes an object further
+// down another root, freed in that same pass, must not leave it queued for the next pass
+// (the address sanitizer caught the queue reading it after it was freed).
+TEST(Removal, AHookRemovingWhatTheSamePassFreesLeavesNothingDangling) {
+  CallLog log;
+  {
+    TestWorld w;
+    auto first = w.engine().NewObject("first");
+    auto second = w.engine().NewObject("second");
+    auto inner = w.engine().NewObject("inner", second);
+    inner->AddComponent<Recorder>("inner");
+    first->AddComponent<Tidier>().other = inner;
+    w.Step();
+    log.calls.clear();
+  }
+  EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(), "inner.OnDestroy"), 1);
+  EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(), "Tidier.OnDestroy"), 1);
+}
+
 // Removed objects' storage is handed out again: nothing of the old one may show.
 TEST(Removal, AnObjectMadeAfterARemovalStartsAsNewAsAnyOther) {
   TestWorld w;
