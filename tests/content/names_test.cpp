@@ -40,7 +40,9 @@ Built BuildEveryScene(testing_support::TestWorld& w) {
   eng::Engine& e = w.engine();
   content::RegisterScenes(e);
   Built b;
-  std::set<const eng::AnimatorController*> seen;
+  // Held, not just their addresses: a scene's controllers go with it, and the next scene's
+  // may be made where one of them was.
+  std::set<std::shared_ptr<const eng::AnimatorController>> seen;
   for (int scene : {S::kSplash, S::kMainMenu, S::kStory, S::kGameplay, S::kCredits, S::kWorkshop}) {
     EXPECT_TRUE(e.HasScene(scene)) << "scene " << scene;
     if (!e.HasScene(scene)) continue;
@@ -49,7 +51,7 @@ Built BuildEveryScene(testing_support::TestWorld& w) {
     for (const eng::ObjectRef& o : e.AllObjects()) {
       b.tags.insert(o->tag);
       const auto anim = o->GetComponent<eng::Animator>();
-      if (!anim || !anim->controller || !seen.insert(anim->controller.get()).second) continue;
+      if (!anim || !anim->controller || !seen.insert(anim->controller).second) continue;
       const eng::AnimatorController& c = *anim->controller;
       std::set<std::string> states, params;
       for (const auto& s : c.states) states.insert(s.name);
