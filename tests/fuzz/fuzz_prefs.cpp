@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
@@ -24,13 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);
   }
-  eng::Prefs first;
-  first.Open(dir);
-  if (!first.saving()) return 0;
-  first.SetInt("fuzz-marker", 1);  // always something to save
-  if (!first.Flush()) __builtin_trap();
+  auto kept = [&] {
+    // Closed before it is read again: a store holds its folder's lock while open.
+    eng::Prefs first;
+    first.Open(dir);
+    if (!first.saving()) return std::decay_t<decltype(first.values())>{};
+    first.SetInt("fuzz-marker", 1);  // always something to save
+    if (!first.Flush()) __builtin_trap();
+    return first.values();
+  }();
+  if (kept.empty()) return 0;
   eng::Prefs second;
   if (!second.Open(dir)) __builtin_trap();  // what we saved is never "damaged"
-  if (second.values() != first.values()) __builtin_trap();
+  if (second.values() != kept) __builtin_trap();
   return 0;
 }
