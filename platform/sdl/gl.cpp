@@ -1,6 +1,7 @@
 #include "platform/sdl/gl.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/core/log.h"
@@ -32,10 +33,24 @@ bool LoadGl([[maybe_unused]] GlProcLookup lookup, [[maybe_unused]] std::string& 
 }
 
 bool IsGles() { return g_es; }
+
+bool HasExtension(const char* name) {
+  GLint n = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+  for (GLint i = 0; i < n; ++i) {
+    const char* e =
+        reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (e && std::strcmp(e, name) == 0) return true;
+  }
+  return false;
+}
 void SetGles(bool es) { g_es = es; }
 
 const char* ShaderPrelude() {
-  return g_es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+  // Samplers too: a lowp one hands back half floats, which keeps llvmpipe off its fast
+  // path for plain textured rectangles (the scaled scene, the interface).
+  return g_es ? "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n"
+              : "#version 330 core\n";
 }
 
 static GLuint Compile(const char* name, GLenum kind, const char* body) {

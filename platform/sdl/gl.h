@@ -45,6 +45,7 @@
   X(PFNGLENABLEPROC, glEnable)                                   \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray) \
   X(PFNGLFINISHPROC, glFinish)                                   \
+  X(PFNGLFLUSHPROC, glFlush)                                     \
   X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer) \
   X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)       \
   X(PFNGLFRONTFACEPROC, glFrontFace)                             \
@@ -60,6 +61,7 @@
   X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)               \
   X(PFNGLGETSHADERIVPROC, glGetShaderiv)                         \
   X(PFNGLGETSTRINGPROC, glGetString)                             \
+  X(PFNGLGETSTRINGIPROC, glGetStringi)                           \
   X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)           \
   X(PFNGLLINKPROGRAMPROC, glLinkProgram)                         \
   X(PFNGLPIXELSTOREIPROC, glPixelStorei)                         \
@@ -97,6 +99,8 @@ bool LoadGl(GlProcLookup lookup, std::string& missing);
 
 // True for an OpenGL ES context, false for desktop core.
 bool IsGles();
+// Whether the current context offers the extension `name`.
+bool HasExtension(const char* name);
 void SetGles(bool es);
 
 // The #version line and precision the shaders need on this context.

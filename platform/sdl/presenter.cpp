@@ -1,5 +1,7 @@
 #include "platform/sdl/presenter.h"
 
+#include "engine/core/log.h"
+
 namespace sdlgl {
 
 bool Presenter::Init(const std::string& fontPath) { return scene_.Init() && ui_.Init(fontPath); }
@@ -10,9 +12,17 @@ bool Presenter::Init(std::unique_ptr<Font> font) {
 void Presenter::Render(const eng::Engine& e, int width, int height) {
   CollectScene(e, view_);
   const PixelSize screen{width, height};
-  PixelSize scene = SceneSize(screen, scenePixels);
-  const bool scaled = !(scene == screen) && target_.Begin(scene);
+  const SceneScale scale = SceneSize(screen, scenePixels);
+  PixelSize scene = scale.size;
+  // A screen with no depth buffer of its own always takes the scene from the target.
+  const bool scaled = (!(scene == screen) || !screenHasDepth) && target_.Begin(scale);
   if (!scaled) {
+    if (!screenHasDepth && !warnedNoDepth_) {
+      LOG_ERROR(
+          "the scene has no framebuffer of its own and the window no depth buffer: "
+          "it is drawn unsorted");
+      warnedNoDepth_ = true;
+    }
     scene = screen;
     glViewport(0, 0, width, height);
   }

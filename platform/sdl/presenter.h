@@ -27,6 +27,10 @@ class Presenter {
   const FrameStats& stats() const { return stats_; }
   bool drawUi = true;
   long long scenePixels = kScenePixels;
+  // Whether the window's own framebuffer has depth; without it the scene is always drawn
+  // into a target of its own, which also keeps the window's last copy and the interface
+  // on llvmpipe's fast path for rectangles.
+  bool screenHasDepth = true;
 
  private:
   SceneRenderer scene_;
@@ -34,6 +38,7 @@ class Presenter {
   UiRenderer ui_;
   SceneView view_;
   FrameStats stats_;
+  bool warnedNoDepth_ = false;
 };
 
 }  // namespace sdlgl

@@ -409,6 +409,14 @@ void SceneRenderer::DrawBatches(std::unordered_map<const eng::Mesh*, Batch>& bat
     const GLsizei n = static_cast<GLsizei>(b->sorted.size() / 16);
     glDrawElementsInstanced(GL_TRIANGLES, b->mesh->count, GL_UNSIGNED_INT, nullptr, n);
     ++stats.drawCalls;
+    // Hand what is queued to the rasteriser's threads every few thousand triangles, so
+    // they draw while this thread works out the next vertices: llvmpipe otherwise starts
+    // only when the frame's scene is finished, and one core waits for the other.
+    sinceFlush_ += static_cast<long long>(n) * (b->mesh->count / 3);
+    if (flushTriangles > 0 && sinceFlush_ >= flushTriangles) {
+      glFlush();
+      sinceFlush_ = 0;
+    }
     stats.instances += n;
     stats.triangles += static_cast<long long>(n) * (b->mesh->count / 3);
     offset += b->sorted.size() * sizeof(float);
@@ -419,6 +427,7 @@ void SceneRenderer::DrawBatches(std::unordered_map<const eng::Mesh*, Batch>& bat
 void SceneRenderer::Draw(const SceneView& view, int width, int height, double time,
                          DrawStats& stats) {
   stats = {};
+  sinceFlush_ = 0;
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
   float fov = 60.f, zn = 0.3f, zf = 200.f;
   WorldXf cam{{0, 3, -6}, eng::Quat::Euler(15, 0, 0), eng::Vec3::One()};

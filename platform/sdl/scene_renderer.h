@@ -68,6 +68,14 @@ class SceneRenderer {
   // Draws into the bound framebuffer, viewport already set to width x height pixels.
   void Draw(const SceneView& view, int width, int height, double time, DrawStats& stats);
 
+  // Triangles between flushes to the driver's rasteriser (0: none in the frame). A
+  // browser's GPU process gains nothing from them.
+#ifdef __EMSCRIPTEN__
+  long long flushTriangles = 0;
+#else
+  long long flushTriangles = 6000;
+#endif
+
  private:
   struct GpuMesh {
     eng::MeshRef keep;  // the mesh stays alive as long as its buffers
@@ -111,6 +119,7 @@ class SceneRenderer {
   std::unordered_map<uint64_t, double> effectStart_, seenEffects_;
   std::vector<Batch*> drawOrder_;
   std::vector<float> upload_;  // the instances of every batch drawn, in order
+  long long sinceFlush_ = 0;
 };
 
 }  // namespace sdlgl

@@ -1,7 +1,6 @@
 #include "platform/sdl/scene_target.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/log.h"
 
@@ -9,13 +8,19 @@ namespace sdlgl {
 
 namespace {
 
-// One quad over the screen, its corners from the vertex number: no buffer to keep. A
-// drawn quad costs llvmpipe a good tenth less than glBlitFramebuffer's scaled copy.
+// One rectangle over the screen as two triangles, its corners from the vertex number: no
+// buffer to keep. Six corners, not a strip of four: llvmpipe sees a rectangle only in a
+// triangle list, and then copies it row by row instead of shading it pixel by pixel. The
+// texture coordinates reach `uExtent`, the share of the scene the screen shows (all of
+// it unless the screen does not divide evenly).
 const char* kScaleVs = R"(
+uniform vec2 uExtent;
 out vec2 vUv;
 void main() {
-  vUv = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
-  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+  int k = gl_VertexID < 3 ? gl_VertexID : gl_VertexID - 2;
+  vec2 corner = vec2(float(k & 1), float(k >> 1));
+  vUv = corner * uExtent;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -26,16 +31,21 @@ out vec4 oColor;
 void main() { oColor = texture(uScene, vUv); }
 )";
 
+int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+
+#ifndef GL_BGRA_EXT
+#define GL_BGRA_EXT 0x80E1
+#endif
+
 }  // namespace
 
-PixelSize SceneSize(PixelSize s, long long budget) {
-  const long long pixels = static_cast<long long>(s.width) * s.height;
-  if (s.width <= 0 || s.height <= 0 || budget <= 0 || pixels <= budget) return s;
-  const double k = std::sqrt(static_cast<double>(budget) / static_cast<double>(pixels));
-  const int w = std::max(1, static_cast<int>(s.width * k));
-  const int h = std::max(1, static_cast<int>(s.height * k));
-  // A side held at one pixel must not take the other past the budget.
-  return {w, static_cast<int>(std::min<long long>(h, std::max(1LL, budget / w)))};
+SceneScale SceneSize(PixelSize s, long long budget) {
+  if (s.width <= 0 || s.height <= 0 || budget <= 0) return {s, 1};
+  for (int k = 1;; ++k) {
+    const PixelSize d{CeilDiv(s.width, k), CeilDiv(s.height, k)};
+    if (static_cast<long long>(d.width) * d.height <= budget || (d.width == 1 && d.height == 1))
+      return {d, k};
+  }
 }
 
 SceneTarget::~SceneTarget() {
@@ -49,7 +59,9 @@ SceneTarget::~SceneTarget() {
 bool SceneTarget::Make() {
   program_ = BuildProgram("scene scale", kScaleVs, kScaleFs);
   if (!program_) return false;
+  uExtent_ = glGetUniformLocation(program_, "uExtent");
   uScene_ = glGetUniformLocation(program_, "uScene");
+  bgra_ = IsGles() && HasExtension("GL_EXT_texture_format_BGRA8888");
   glGenVertexArrays(1, &vao_);
   glGenFramebuffers(1, &fbo_);
   glGenTextures(1, &color_);
@@ -57,20 +69,27 @@ bool SceneTarget::Make() {
   return true;
 }
 
-bool SceneTarget::Begin(PixelSize size) {
+bool SceneTarget::Begin(const SceneScale& scale) {
   if (broken_) return false;
   if (!fbo_ && !Make()) {
     LOG_WARN("the scene cannot be scaled: it is drawn at the screen's size");
     broken_ = true;
     return false;
   }
+  const PixelSize size = scale.size;
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  if (!(size == size_)) {
+  if (!(size == scale_.size)) {
     glBindTexture(GL_TEXTURE_2D, color_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // In the window's own byte order where the driver offers it: llvmpipe copies such a
+    // texture onto the window a row at a time, and shades any other pixel by pixel.
+    if (bgra_)
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, size.width, size.height, 0, GL_BGRA_EXT,
+                   GL_UNSIGNED_BYTE, nullptr);
+    else
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -86,8 +105,8 @@ bool SceneTarget::Begin(PixelSize size) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       return false;
     }
-    size_ = size;
   }
+  scale_ = scale;
   glViewport(0, 0, size.width, size.height);
   return true;
 }
@@ -99,11 +118,14 @@ void SceneTarget::End(PixelSize screen) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glUseProgram(program_);
+  const float k = static_cast<float>(scale_.factor);
+  glUniform2f(uExtent_, std::min(1.f, static_cast<float>(screen.width) / (k * scale_.size.width)),
+              std::min(1.f, static_cast<float>(screen.height) / (k * scale_.size.height)));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, color_);
   glUniform1i(uScene_, 0);
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
 }

@@ -90,7 +90,11 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
     return false;
   }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // No depth in the window: the scene has a framebuffer of its own with depth, and a
+  // window without one lets llvmpipe copy the scene and draw the interface as plain
+  // rectangles instead of pixel by pixel.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -133,6 +137,8 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
   const char* ren = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   contextName_ = std::string(ver ? ver : "?") + " on " + (ren ? ren : "?");
   LOG_INFO("window: ", SDL_GetCurrentVideoDriver(), ", ", contextName_);
+  int depth = 0;
+  if (SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth) == 0) hasDepth_ = depth > 0;
   RefreshSize();
   return true;
 }

@@ -43,6 +43,8 @@ class Window {
   int drawableWidth() const { return dw_; }
   int drawableHeight() const { return dh_; }
   bool gles() const { return es_; }
+  // Whether the driver gave the window's framebuffer a depth buffer after all.
+  bool hasDepth() const { return hasDepth_; }
   const std::string& contextName() const { return contextName_; }
   // The back buffer as RGBA rows from the top.
   std::vector<uint8_t> ReadPixels() const;
@@ -55,6 +57,7 @@ class Window {
   void* ctx_ = nullptr;
   int ww_ = 0, wh_ = 0, dw_ = 0, dh_ = 0;
   bool es_ = true;
+  bool hasDepth_ = false;
   bool mouseDown_ = false;
   int64_t finger_ = -1;  // the touch that is the primary pointer
   std::string contextName_;
