@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "autopilot/idle_demo.h"
@@ -43,6 +44,46 @@ using AllocCounter = unsigned long long (*)();
 AllocCounter FindAllocCounter() {
   return reinterpret_cast<AllocCounter>(dlsym(RTLD_DEFAULT, "barong_malloc_calls"));
 }
+
+// Triangles and instances a frame by mesh, over a benchmark run: where the 3-D pass's
+// vertex work goes. A mesh's coarse levels share its name; each is its own line.
+class MeshTally {
+ public:
+  void Add(const sdlgl::DrawStats& st) {
+    ++frames_;
+    for (const auto& d : st.meshes) {
+      Line& l = lines_[d.mesh];
+      if (l.name.empty()) l = {d.mesh->name, d.instances ? d.triangles / d.instances : 0, 0, 0};
+      l.instances += d.instances;
+      l.triangles += d.triangles;
+    }
+  }
+  // One JSON line, the meshes with the most triangles first.
+  void Print() const {
+    std::vector<const Line*> out;
+    for (const auto& [k, l] : lines_) out.push_back(&l);
+    std::sort(out.begin(), out.end(), [](const Line* a, const Line* b) {
+      return a->triangles != b->triangles ? a->triangles > b->triangles : a->name < b->name;
+    });
+    const double n = frames_ > 0 ? static_cast<double>(frames_) : 1.0;
+    std::printf("{\"meshesPerFrame\": [");
+    for (size_t i = 0; i < out.size(); ++i)
+      std::printf("%s{\"mesh\": \"%s\", \"each\": %lld, \"instances\": %.1f, \"tris\": %.0f}",
+                  i ? ", " : "", out[i]->name.c_str(), out[i]->each,
+                  static_cast<double>(out[i]->instances) / n,
+                  static_cast<double>(out[i]->triangles) / n);
+    std::printf("]}\n");
+  }
+
+ private:
+  struct Line {
+    std::string name;
+    long long each, instances, triangles;
+  };
+  // Keyed by the mesh only while counting: the name is copied the first time it is seen.
+  std::unordered_map<const void*, Line> lines_;
+  long long frames_ = 0;
+};
 
 int Run(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
@@ -154,6 +195,7 @@ int Run(int argc, char** argv) {
   std::vector<double> frameMs, tickMs, swapMs, allocs;
   double firstFrameMs = 0;  // from the start of main to the first frame on screen
   const AllocCounter allocCounter = opt.benchFrames > 0 ? FindAllocCounter() : nullptr;
+  MeshTally tally;
   int rc = 0;
   while (true) {
     const auto begin = Clock::now();
@@ -178,6 +220,7 @@ int Run(int argc, char** argv) {
     if (frameMs.size() == 1)
       firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     if (allocCounter) allocs.push_back(static_cast<double>(allocCounter() - allocsBefore));
+    if (opt.benchFrames > 0) tally.Add(device->stats().scene);
     if (frame == opt.atFrame && device->captured()) {
       if (!*device->captured()) {
         app::PrintError(app::kWindow, "cannot write '" + opt.screenshot + "'");
@@ -196,6 +239,7 @@ int Run(int argc, char** argv) {
     rc = 1;
   }
   if (opt.benchFrames > 0) {
+    tally.Print();  // before the summary, which stays the last line
     const auto& st = device->stats();
     std::printf(
         "{\"frames\": %zu, \"width\": %d, \"height\": %d, \"medianMs\": %.2f, \"p95Ms\": %.2f, "

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <unordered_map>
 
 namespace content::art {
 
@@ -197,9 +199,45 @@ void MeshBuilder::Extrude(const std::vector<Vec2>& outline, float depth, eng::Co
   }
 }
 
+// Faces are flat, so a corner is shared only by faces in one plane and colour (the two
+// halves of a quad, a cap's fan): each such corner is kept once. The window shades every
+// vertex of every instance, so this is a third of its vertex work on boxes. Normals that
+// differ only by rounding count as one.
 eng::MeshRef MeshBuilder::Build(const std::string& name) {
-  auto m = std::make_shared<eng::Mesh>(mesh_);
+  auto m = std::make_shared<eng::Mesh>();
   m->name = name;
+  struct Key {
+    uint32_t v[10];
+    bool operator==(const Key& o) const { return std::equal(v, v + 10, o.v); }
+  };
+  struct Hash {
+    size_t operator()(const Key& k) const {
+      uint64_t h = 1469598103934665603ull;
+      for (uint32_t x : k.v) h = (h ^ x) * 1099511628211ull;
+      return static_cast<size_t>(h);
+    }
+  };
+  std::unordered_map<Key, uint32_t, Hash> seen;
+  seen.reserve(mesh_.positions.size());
+  std::vector<uint32_t> remap(mesh_.positions.size());
+  for (size_t i = 0; i < mesh_.positions.size(); ++i) {
+    const Vec3 p = mesh_.positions[i], n = mesh_.normals[i];
+    const eng::Color c = mesh_.colors[i];
+    Key k{};
+    const float exact[7] = {p.x, p.y, p.z, c.r, c.g, c.b, c.a};
+    std::memcpy(k.v, exact, sizeof exact);
+    const float q[3] = {n.x, n.y, n.z};
+    for (int j = 0; j < 3; ++j) k.v[7 + j] = static_cast<uint32_t>(std::lround(q[j] * 4096.f));
+    auto [it, fresh] = seen.try_emplace(k, static_cast<uint32_t>(m->positions.size()));
+    if (fresh) {
+      m->positions.push_back(p);
+      m->normals.push_back(n);
+      m->colors.push_back(c);
+    }
+    remap[i] = it->second;
+  }
+  m->indices.reserve(mesh_.indices.size());
+  for (uint32_t i : mesh_.indices) m->indices.push_back(remap[i]);
   return m;
 }
 

@@ -419,6 +419,8 @@ void SceneRenderer::DrawBatches(std::unordered_map<const eng::Mesh*, Batch>& bat
     }
     stats.instances += n;
     stats.triangles += static_cast<long long>(n) * (b->mesh->count / 3);
+    stats.meshes.push_back(
+        {b->mesh->keep.get(), n, static_cast<long long>(n) * (b->mesh->count / 3)});
     offset += b->sorted.size() * sizeof(float);
   }
   glBindVertexArray(0);
@@ -426,7 +428,9 @@ void SceneRenderer::DrawBatches(std::unordered_map<const eng::Mesh*, Batch>& bat
 
 void SceneRenderer::Draw(const SceneView& view, int width, int height, double time,
                          DrawStats& stats) {
-  stats = {};
+  stats.drawCalls = stats.instances = stats.particles = 0;
+  stats.triangles = 0;
+  stats.meshes.clear();  // keeps its room: no allocation a frame
   sinceFlush_ = 0;
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
   float fov = 60.f, zn = 0.3f, zf = 200.f;

@@ -55,6 +55,13 @@ struct DrawStats {
   int instances = 0;
   int particles = 0;
   long long triangles = 0;
+  // Each instanced draw: what it drew, for finding where the triangles go.
+  struct MeshDraw {
+    const eng::Mesh* mesh;
+    int instances;
+    long long triangles;
+  };
+  std::vector<MeshDraw> meshes;
 };
 
 class SceneRenderer {
