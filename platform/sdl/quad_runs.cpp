@@ -13,14 +13,15 @@ bool Overlap(const QuadBox& a, const QuadBox& b) {
 
 }  // namespace
 
-void QuadRuns::Group(const std::vector<QuadBox>& quads) {
+void QuadRuns::Group(const std::vector<QuadBox>& quads, bool byTint) {
   runs_.clear();
   runOf_.resize(quads.size());
   for (uint32_t q = 0; q < quads.size(); ++q) {
     const QuadBox& quad = quads[q];
     size_t into = runs_.size();
     for (size_t r = runs_.size(); r-- > 0;) {
-      if (runs_[r].textured == quad.textured) {
+      if (runs_[r].textured == quad.textured &&
+          (!byTint || !quad.textured || runs_[r].tint == quad.tint)) {
         into = r;
         break;
       }
@@ -29,13 +30,17 @@ void QuadRuns::Group(const std::vector<QuadBox>& quads) {
       for (uint32_t o = 0; o < q && clear; ++o) clear = runOf_[o] != r || !Overlap(quads[o], quad);
       if (!clear) break;
     }
-    if (into == runs_.size()) runs_.push_back({quad.textured, quad, 0, 0});
+    if (into == runs_.size()) runs_.push_back({quad.textured, quad.tint, quad, 0, 0});
     QuadRun& run = runs_[into];
     runOf_[q] = static_cast<uint32_t>(into);
     ++run.count;
     QuadBox& b = run.bounds;
-    b = {std::min(b.x0, quad.x0), std::min(b.y0, quad.y0), std::max(b.x1, quad.x1),
-         std::max(b.y1, quad.y1), b.textured};
+    b = {std::min(b.x0, quad.x0),
+         std::min(b.y0, quad.y0),
+         std::max(b.x1, quad.x1),
+         std::max(b.y1, quad.y1),
+         b.textured,
+         b.tint};
   }
   uint32_t at = 0;
   for (QuadRun& run : runs_) {

@@ -128,6 +128,9 @@ void SceneTarget::End(PixelSize screen) {
   glDrawArrays(GL_TRIANGLES, 0, 6);
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
+  // The copy on its own: llvmpipe takes a tile's fast path only when everything in the
+  // tile can take it, and the interface drawn next cannot.
+  glFlush();
 }
 
 }  // namespace sdlgl

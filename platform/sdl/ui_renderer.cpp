@@ -10,14 +10,16 @@ namespace sdlgl {
 
 namespace {
 
-// A quad has one colour, so it is not interpolated across the quad.
+// A quad has one colour at all four corners, but it is not declared flat: llvmpipe draws
+// a quad with a flat input as two triangles, pixel by pixel, and one without as a
+// rectangle, a row at a time.
 const char* kUiVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUv;
-flat out vec4 vColor;
+out vec4 vColor;
 void main() {
   vUv = aUv;
   vColor = aColor;
@@ -27,10 +29,21 @@ void main() {
 
 const char* kUiFs = R"(
 in vec2 vUv;
-flat in vec4 vColor;
+in vec4 vColor;
 uniform sampler2D uAtlas;
 out vec4 oColor;
 void main() { oColor = texture(uAtlas, vUv) * vColor; }
+)";
+
+// The same with the tint as one value a draw: llvmpipe's fast path for rectangles draws
+// a texture times a colour that varies across it as nothing at all (Mesa 22.3), and a
+// texture times a constant right. Used with a BGRA atlas, where that path is taken.
+const char* kUiTintFs = R"(
+in vec2 vUv;
+uniform sampler2D uAtlas;
+uniform vec4 uTint;
+out vec4 oColor;
+void main() { oColor = texture(uAtlas, vUv) * uTint; }
 )";
 
 // Plain colour, the top band above all: no texture to read.
@@ -38,7 +51,7 @@ const char* kFlatVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
-flat out vec4 vColor;
+out vec4 vColor;
 void main() {
   vColor = aColor;
   gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
@@ -46,12 +59,16 @@ void main() {
 )";
 
 const char* kFlatFs = R"(
-flat in vec4 vColor;
+in vec4 vColor;
 out vec4 oColor;
 void main() { oColor = vColor; }
 )";
 
 constexpr int kPad = 2;
+
+#ifndef GL_BGRA_EXT
+#define GL_BGRA_EXT 0x80E1
+#endif
 
 // Sprites drawn as nine slices: their corners keep their shape on any rectangle.
 bool Sliced(const std::string& name) {
@@ -71,13 +88,23 @@ UiRenderer::~UiRenderer() {
 }
 
 void UiRenderer::Upload(int x, int y, int w, int h, const uint8_t* rgba) {
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  if (!bgra_) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return;
+  }
+  swizzled_.assign(rgba, rgba + static_cast<size_t>(w) * h * 4);
+  for (size_t i = 0; i < swizzled_.size(); i += 4) std::swap(swizzled_[i], swizzled_[i + 2]);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_BGRA_EXT, GL_UNSIGNED_BYTE, swizzled_.data());
 }
 
 void UiRenderer::MakeAtlas() {
   // No zeroed client copy of the whole atlas: each place is cleared as it is taken.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, layout_.width(), layout_.height(), 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, nullptr);
+  if (bgra_)
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, layout_.width(), layout_.height(), 0, GL_BGRA_EXT,
+                 GL_UNSIGNED_BYTE, nullptr);
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, layout_.width(), layout_.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
   LOG_INFO("interface atlas: ", layout_.width(), " x ", layout_.height());
 }
 
@@ -160,12 +187,14 @@ bool UiRenderer::Init(const std::string& fontPath) {
 }
 
 bool UiRenderer::Init(std::unique_ptr<Font> font) {
-  program_ = BuildProgram("ui", kUiVs, kUiFs);
+  bgra_ = IsGles() && HasExtension("GL_EXT_texture_format_BGRA8888");
+  program_ = BuildProgram("ui", kUiVs, bgra_ ? kUiTintFs : kUiFs);
   flatProgram_ = BuildProgram("ui flat", kFlatVs, kFlatFs);
   if (!program_ || !flatProgram_) return false;
   uScreen_ = glGetUniformLocation(program_, "uScreen");
   uFlatScreen_ = glGetUniformLocation(flatProgram_, "uScreen");
   uAtlas_ = glGetUniformLocation(program_, "uAtlas");
+  uTint_ = glGetUniformLocation(program_, "uTint");
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
@@ -247,12 +276,15 @@ void UiRenderer::Flat(float x0, float y0, float x1, float y1, eng::Color c) {
 
 void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                       float v1, eng::Color c) {
-  quads_.push_back({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), true});
   Vertex a{x0, y0, u0, v1, {}}, b{x1, y0, u1, v1, {}}, d{x1, y1, u1, v0, {}}, e{x0, y1, u0, v0, {}};
   const float cc[4] = {c.r, c.g, c.b, c.a};
   uint8_t bytes[4];
   for (int k = 0; k < 4; ++k)
     bytes[k] = static_cast<uint8_t>(std::lround(eng::Clamp01(cc[k]) * 255.f));
+  uint32_t tint = 0;
+  std::memcpy(&tint, bytes, 4);
+  quads_.push_back(
+      {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), true, tint});
   for (Vertex* v : {&a, &b, &d, &e}) std::memcpy(v->c, bytes, 4);
   verts_.insert(verts_.end(), {a, b, d, a, d, e});
 }
@@ -387,6 +419,11 @@ void UiRenderer::Draw(int width, int height, int& drawCalls) {
     glUseProgram(run.textured ? program_ : flatProgram_);
     glUniform2f(run.textured ? uScreen_ : uFlatScreen_, screen.x, screen.y);
     if (run.textured) glUniform1i(uAtlas_, 0);
+    if (run.textured && bgra_) {
+      uint8_t t[4];
+      std::memcpy(t, &run.tint, 4);
+      glUniform4f(uTint_, t[0] / 255.f, t[1] / 255.f, t[2] / 255.f, t[3] / 255.f);
+    }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first * 6),
                  static_cast<GLsizei>(run.count * 6));
     ++drawCalls;
@@ -397,7 +434,7 @@ void UiRenderer::Draw(int width, int height, int& drawCalls) {
 }
 
 void UiRenderer::Sort() {
-  runs_.Group(quads_);
+  runs_.Group(quads_, bgra_);
   sorted_.resize(verts_.size());
   for (size_t q = 0; q < quads_.size(); ++q)
     std::copy_n(verts_.begin() + q * 6, 6, sorted_.begin() + runs_.slot(q) * 6);

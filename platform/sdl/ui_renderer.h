@@ -61,7 +61,9 @@ class UiRenderer {
   void DrawText(const eng::Text& t, const eng::Rect& r, float scale);
 
   GLuint program_ = 0, flatProgram_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
-  GLint uScreen_ = -1, uAtlas_ = -1, uFlatScreen_ = -1;
+  bool bgra_ = false;  // the atlas is kept in BGRA order
+  std::vector<uint8_t> swizzled_;
+  GLint uTint_ = -1, uScreen_ = -1, uAtlas_ = -1, uFlatScreen_ = -1;
   size_t vboCapacity_ = 0;
   AtlasLayout layout_{0};
   std::vector<Piece> pieces_;     // in the order placed

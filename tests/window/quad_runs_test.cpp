@@ -87,4 +87,26 @@ TEST(QuadRuns, AsFewDrawsAsThePictureAllows) {
   }
 }
 
+TEST(QuadRuns, ByTintTexturedQuadsShareADrawOnlyWithTheirOwnTint) {
+  constexpr uint32_t white = 0xffffffff, dark = 0xff202020;
+  // Two labels side by side, a panel under both, the first label again: the tints split
+  // the textured draws, plain quads still join whatever their kind allows.
+  const std::vector<QuadBox> quads = {{0, 0, 100, 20, T, white}, {5, 5, 20, 15, T, dark},
+                                      {30, 5, 45, 15, T, white}, {50, 5, 60, 15, P, 0},
+                                      {70, 5, 80, 15, T, dark},  {0, 30, 10, 40, P, 0}};
+  QuadRuns r;
+  r.Group(quads, true);
+  for (size_t q = 0; q < quads.size(); ++q)
+    for (const auto& run : r.runs())
+      if (r.slot(q) >= run.first && r.slot(q) < run.first + run.count && quads[q].textured) {
+        EXPECT_EQ(run.tint, quads[q].tint) << "quad " << q;
+      }
+  ExpectPaintingOrderKept(quads, r);
+  // The white panel with the white label, the two dark labels, the two plain quads.
+  ASSERT_EQ(r.runs().size(), 3u);
+  QuadRuns plain;
+  plain.Group(quads);  // without tints the textured quads make one draw
+  EXPECT_LT(plain.runs().size(), r.runs().size());
+}
+
 }  // namespace
