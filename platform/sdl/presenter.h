@@ -18,8 +18,11 @@ struct FrameStats {
 
 class Presenter {
  public:
-  // The most pixels the 3-D scene is drawn at; a bigger screen gets it scaled up.
-  static constexpr long long kScenePixels = 540 * 960;
+  // The most pixels the 3-D scene is drawn at; a bigger screen gets it scaled up in whole
+  // steps. A third of a megapixel: 540 x 960 is drawn at half (270 x 480), 1080 x 1920
+  // at a third (360 x 640), 1080 x 2340 at a third (360 x 780). Under llvmpipe on two
+  // cores a played frame at 540 x 960 takes about 4 ms so, against 7 ms at full size.
+  static constexpr long long kScenePixels = 300'000;
 
   bool Init(const std::string& fontPath);
   bool Init(std::unique_ptr<Font> font);
