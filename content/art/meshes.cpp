@@ -381,10 +381,13 @@ eng::MeshRef Coin() {
   MeshBuilder b;
   b.Frustum({0, 0, -0.03f}, {0, 0, 0.03f}, 0.25f, 0.25f, 16, kGold);
   b.Frustum({0, 0, -0.035f}, {0, 0, 0.035f}, 0.2f, 0.2f, 16, kDarkGold);
-  b.Box({0, 0, 0}, {0.1f, 0.1f, 0.08f}, kDeepRed);
+  // From afar the square hole and its studs are their two faces alone: their edges
+  // stand a few thousandths proud of the coin.
+  const unsigned faces = BuildingCoarse() ? MeshBuilder::kEndsZ : MeshBuilder::kAllFaces;
+  b.Box({0, 0, 0}, {0.1f, 0.1f, 0.08f}, kDeepRed, faces);
   for (int i = 0; i < 4; ++i) {
     const float a = 1.5708f * static_cast<float>(i);
-    b.Box({std::cos(a) * 0.13f, std::sin(a) * 0.13f, 0}, {0.05f, 0.05f, 0.085f}, kGold);
+    b.Box({std::cos(a) * 0.13f, std::sin(a) * 0.13f, 0}, {0.05f, 0.05f, 0.085f}, kGold, faces);
   }
   return b.Build("coin");
 }
@@ -472,6 +475,7 @@ eng::MeshRef Gong(int i) {
 // One lane, 1.3 wide and 1.2 tall: a red-and-white striped board on two posts.
 eng::MeshRef Barricade() {
   MeshBuilder b;
+  b.onGround = true;
   for (float s : {-1.f, 1.f}) {
     b.Box({s * 0.6f, 0.6f, 0}, {0.1f, 1.2f, 0.12f}, kDarkWood);
     b.Box({s * 0.6f, 0.03f, 0}, {0.16f, 0.06f, 0.4f}, kDarkWood);
@@ -480,7 +484,11 @@ eng::MeshRef Barricade() {
     b.Box({0, y, 0}, {1.3f, 0.32f, 0.08f}, kWhite);
     for (int k = 0; k < 5; ++k) {
       const float x = -0.5f + 0.25f * static_cast<float>(k);
-      b.With(AtRot({x, y, 0}, 0, 0, 40), [&] { b.Box({0, 0, 0}, {0.1f, 0.4f, 0.1f}, kRed); });
+      // Painted on both faces of the board: from afar, without the edges nobody sees.
+      b.With(AtRot({x, y, 0}, 0, 0, 40), [&] {
+        b.Box({0, 0, 0}, {0.1f, 0.4f, 0.1f}, kRed,
+              BuildingCoarse() ? MeshBuilder::kEndsZ : MeshBuilder::kAllFaces);
+      });
     }
   }
   b.Box({0, 1.17f, 0}, {1.32f, 0.06f, 0.14f}, kGold);
@@ -490,6 +498,7 @@ eng::MeshRef Barricade() {
 // Every lane, 4.6 wide and 0.7 tall: a low wall of brick with a carved stone coping.
 eng::MeshRef LowWall() {
   MeshBuilder b;
+  b.onGround = true;
   const int cols = 11;
   for (int row = 0; row < 3; ++row)
     for (int c = 0; c < cols + (row % 2); ++c) {
@@ -513,6 +522,7 @@ eng::MeshRef LowWall() {
 // standing outside the lanes.
 eng::MeshRef HighGate() {
   MeshBuilder b;
+  b.onGround = true;
   for (float s : {-1.f, 1.f}) {
     b.Box({s * 2.55f, 1.4f, 0}, {0.22f, 2.8f, 0.22f}, kDarkWood);
     b.Taper({s * 2.55f, 0.1f, 0}, {0.4f, 0.2f, 0.4f}, 0.8f, 0.8f, kParas);
@@ -573,14 +583,15 @@ eng::MeshRef Bullet() {
 // The street: asphalt 4.8 wide from z 0 to 18, dashed lane lines, stone kerbs.
 eng::MeshRef Road() {
   MeshBuilder b;
+  b.onGround = true;
   b.Box({0, -0.05f, 9}, {4.8f, 0.1f, 18}, kAsphalt);
   for (float s : {-1.f, 1.f}) {
     for (int k = 0; k < 6; ++k)
       b.Box({s * 2.3f, 0.02f, 1.5f + 3.f * static_cast<float>(k)}, {0.2f, 0.06f, 2.9f},
             k % 2 ? kKerb : Shade(kKerb, 0.75f));
     for (int k = 0; k < 4; ++k)
-      b.Box({s * 0.75f, 0.005f, 2.25f + 4.5f * static_cast<float>(k)}, {0.1f, 0.012f, 2.2f},
-            kWhite);
+      b.Box({s * 0.75f, 0.005f, 2.25f + 4.5f * static_cast<float>(k)}, {0.1f, 0.012f, 2.2f}, kWhite,
+            MeshBuilder::kTop);  // a hundredth of a unit tall: its sides never show
   }
   return b.Build("road");
 }
@@ -588,6 +599,7 @@ eng::MeshRef Road() {
 // Land beside the street, 18 long: dirt verges, then grass with darker patches.
 eng::MeshRef Ground() {
   MeshBuilder b;
+  b.onGround = true;
   b.Box({0, -0.1f, 9}, {60, 0.2f, 18}, kGrass);
   for (float s : {-1.f, 1.f}) {
     b.Box({s * 3.3f, 0.0f, 9}, {1.8f, 0.02f, 18}, kDirt);
@@ -595,7 +607,7 @@ eng::MeshRef Ground() {
       const float x = s * (6.f + 18.f * Jitter(k, s > 0 ? 9 : 10));
       const float z = 1.5f + 15.f * Jitter(k, s > 0 ? 11 : 12);
       b.Box({x, 0.005f, z}, {2.5f + 2.f * Jitter(k, 13), 0.02f, 2.f + 1.5f * Jitter(k, 14)},
-            Shade(kGrass, 0.82f));
+            Shade(kGrass, 0.82f), MeshBuilder::kTop);  // patches in the grass: flat
     }
   }
   return b.Build("ground");
@@ -605,6 +617,7 @@ eng::MeshRef Ground() {
 // fringes and a hanging sampian ornament at its tip.
 eng::MeshRef Penjor() {
   MeshBuilder b;
+  b.onGround = true;
   b.Taper({0, 0.2f, 0}, {0.5f, 0.4f, 0.5f}, 0.8f, 0.8f,
           kJanur);  // the little offering shrine at its foot
   b.Box({0, 0.55f, 0}, {0.35f, 0.3f, 0.3f}, kWood);
@@ -629,13 +642,15 @@ eng::MeshRef Penjor() {
     }
   }
   const Vec3 tip = at(1.f);
-  b.Frustum(tip, tip + Vec3{0, -0.5f, 0}, 0.015f, 0.015f, 4, kJanur);
+  // Capless where the ends are inside the pole, the ornament or the piece above, or
+  // face up out of the sight of a camera that is always below them.
+  b.Frustum(tip, tip + Vec3{0, -0.5f, 0}, 0.015f, 0.015f, 4, kJanur, false);
   b.Frustum(tip + Vec3{0, -0.5f, 0}, tip + Vec3{0, -1.1f, 0}, 0.22f, 0.02f, 8, kJanur);
   b.Ellipsoid(tip + Vec3{0, -0.5f, 0}, {0.12f, 0.08f, 0.12f}, 3, 8, kRed);
   for (int k = 0; k < 3; ++k)
     b.Frustum(tip + Vec3{0, -1.1f - 0.15f * static_cast<float>(k), 0},
               tip + Vec3{0, -1.3f - 0.15f * static_cast<float>(k), 0}, 0.06f, 0.f, 5,
-              k % 2 ? kWhite : kGold);
+              k % 2 ? kWhite : kGold, false);
   return b.Build("penjor");
 }
 
@@ -685,6 +700,7 @@ void Gebogan(MeshBuilder& b, Vec3 at, float tall, int rings = 4) {
 
 eng::MeshRef GeboganMesh() {
   MeshBuilder b;
+  b.onGround = true;
   Gebogan(b, {}, 1.1f);
   return b.Build("gebogan");
 }
@@ -692,18 +708,23 @@ eng::MeshRef GeboganMesh() {
 // Umbul-umbul: a tall bamboo pole with a long narrow banner in bright bands hanging
 // from a short arm near its top, its tail cut in a point; the banner on its +x side.
 eng::MeshRef UmbulUmbul() {
+  const bool coarseBands = CoarseLevel() >= 2;
   MeshBuilder b;
+  b.onGround = true;
   b.Frustum({0, 0, 0}, {0, 6.6f, 0}, 0.07f, 0.04f, 5, kBamboo);
   b.Frustum({0, 6.6f, 0}, {0, 6.9f, 0}, 0.05f, 0.f, 5, kGold);
   b.Frustum({0, 6.35f, 0}, {0.5f, 6.35f, 0}, 0.025f, 0.025f, 4, kBamboo, false);
   const Color bands[] = {kRed, kWhite, kYellow, kBlack, kRed, kYellow, kWhite};
-  const int n = BuildingCoarse() ? 4 : 7;
+  // From afar the bands are their two faces alone (the cloth's edges are under a pixel),
+  // and fewer bands only from where they blur together.
+  const int n = coarseBands ? 4 : 7;
+  const unsigned faces = BuildingCoarse() ? MeshBuilder::kEndsZ : MeshBuilder::kAllFaces;
   const float top = 6.3f, bottom = 2.8f, step = (top - bottom) / static_cast<float>(n);
   for (int i = 0; i < n; ++i) {
     const float y = top - step * (static_cast<float>(i) + 0.5f);
     // The cloth sways off the pole towards its foot.
     const float sway = 0.06f * static_cast<float>(i);
-    b.Box({0.27f + sway, y, 0}, {0.42f, step * 1.02f, 0.02f}, bands[i % 7]);
+    b.Box({0.27f + sway, y, 0}, {0.42f, step * 1.02f, 0.02f}, bands[i % 7], faces);
   }
   const float tail = 0.27f + 0.06f * static_cast<float>(n);
   b.With(At({tail, bottom, 0}), [&] {
@@ -716,6 +737,7 @@ eng::MeshRef UmbulUmbul() {
 // lace kebaya, a bright kamen, a gold sash. Drawn whole, standing at the roadside.
 eng::MeshRef FestiveWoman() {
   MeshBuilder b;
+  b.onGround = true;
   b.Frustum({0, 0.0f, 0}, {0, 0.06f, 0}, 0.2f, 0.2f, 7, kGold);
   b.Frustum({0, 0.06f, 0}, {0, 0.85f, 0}, 0.2f, 0.16f, 7, kTeal);
   b.Frustum({0, 0.82f, 0}, {0, 0.92f, 0}, 0.18f, 0.18f, 7, kYellow, false);  // sash
@@ -738,6 +760,7 @@ eng::MeshRef FestiveWoman() {
 // mouldings, its cut face towards +x (the street at yaw 0).
 eng::MeshRef SplitGate() {
   MeshBuilder b;
+  b.onGround = true;
   b.Box({0, 0.25f, 0}, {1.7f, 0.5f, 1.8f}, kParas);
   b.Box({0.2f, 0.12f, 1.2f}, {1.2f, 0.24f, 0.6f}, kParas);  // steps
   const float tiers[][3] = {{0.5f, 2.0f, 1.6f},  {2.0f, 0.25f, 1.7f}, {2.25f, 1.0f, 1.3f},
@@ -770,6 +793,7 @@ eng::MeshRef SplitGate() {
 // cloth, offerings on its shelf; front towards +z.
 eng::MeshRef Shrine() {
   MeshBuilder b;
+  b.onGround = true;
   b.Taper({0, 0.3f, 0}, {1.5f, 0.6f, 1.5f}, 0.9f, 0.9f, kParas);
   b.Box({0, 0.65f, 0}, {1.2f, 0.1f, 1.2f}, kBrick);
   for (float x : {-0.5f, 0.5f})
@@ -788,6 +812,7 @@ eng::MeshRef Shrine() {
 // A frangipani tree: a grey crooked trunk, leaf clusters with white-and-yellow flowers.
 eng::MeshRef Tree() {
   MeshBuilder b;
+  b.onGround = true;
   const Color bark{0.55f, 0.5f, 0.45f};
   b.Frustum({0, 0, 0}, {0.1f, 1.6f, 0}, 0.22f, 0.15f, 7, bark);
   const Vec3 fork{0.1f, 1.6f, 0};
@@ -906,13 +931,17 @@ const std::vector<RigPart>& VillagerRig() {
 namespace {
 
 // Props that repeat down the street are drawn far off by the hundred: from these
-// distances on, in the fog, a coarser copy and then a coarser one still look the same.
-// Coins come by the dozen and are small: they step down sooner.
+// distances on a coarser copy and then a coarser one still look the same. The scene is
+// drawn at most 960 pixels tall, where a unit one unit off spans about 700 pixels: what
+// the first copy leaves out (things under 0.07 across, half the sides of round ones)
+// spans under two pixels from 25 on, the second's (under 0.14) from 50. Coins are
+// round, small and by the dozen: their eight sides look round enough from 12 on, and
+// their four from 45.
 struct CoarseFrom {
-  float first = 40.f, second = 70.f;
+  float first = 25.f, second = 50.f;
 };
 CoarseFrom CoarseDistances(const std::string& name) {
-  if (name == "coin") return {20.f, 45.f};
+  if (name == "coin") return {12.f, 45.f};
   return {};
 }
 

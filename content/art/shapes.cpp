@@ -36,6 +36,7 @@ int Fewer(int n, int keep) {
 CoarseScope::CoarseScope() { ++coarse; }
 CoarseScope::~CoarseScope() { --coarse; }
 bool BuildingCoarse() { return coarse > 0; }
+int CoarseLevel() { return coarse; }
 
 bool MeshBuilder::TooSmall(Vec3 extent) const {
   const Vec3 e = eng::Scale(xf.scale, extent);
@@ -55,6 +56,7 @@ void MeshBuilder::Tri(Vec3 a, Vec3 b, Vec3 c, eng::Color col, Vec3 outward) {
     n = -n;
   }
   n = n.Normalized();
+  if (onGround && n.y < -0.999f && std::max({a.y, b.y, c.y}) <= 1e-3f) return;
   const auto base = static_cast<uint32_t>(mesh_.positions.size());
   for (const Vec3& p : {a, b, c}) {
     mesh_.positions.push_back(p);
@@ -69,9 +71,11 @@ void MeshBuilder::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, eng::Color col, Vec3 outw
   Tri(a, c, d, col, outward);
 }
 
-void MeshBuilder::Box(Vec3 c, Vec3 s, eng::Color col) { Taper(c, s, 1.f, 1.f, col); }
+void MeshBuilder::Box(Vec3 c, Vec3 s, eng::Color col, unsigned faces) {
+  Taper(c, s, 1.f, 1.f, col, faces);
+}
 
-void MeshBuilder::Taper(Vec3 c, Vec3 s, float tx, float tz, eng::Color col) {
+void MeshBuilder::Taper(Vec3 c, Vec3 s, float tx, float tz, eng::Color col, unsigned faces) {
   if (TooSmall(s)) return;
   const Vec3 h = s * 0.5f;
   auto P = [&](float x, float y, float z) {
@@ -80,10 +84,11 @@ void MeshBuilder::Taper(Vec3 c, Vec3 s, float tx, float tz, eng::Color col) {
   };
   const Vec3 bottom[4] = {P(-1, -1, -1), P(1, -1, -1), P(1, -1, 1), P(-1, -1, 1)};
   const Vec3 top[4] = {P(-1, 1, -1), P(1, 1, -1), P(1, 1, 1), P(-1, 1, 1)};
-  Quad(bottom[0], bottom[1], bottom[2], bottom[3], col, {0, -1, 0});
-  Quad(top[0], top[1], top[2], top[3], col, {0, 1, 0});
+  if (faces & kBottom) Quad(bottom[0], bottom[1], bottom[2], bottom[3], col, {0, -1, 0});
+  if (faces & kTop) Quad(top[0], top[1], top[2], top[3], col, {0, 1, 0});
   for (int i = 0; i < 4; ++i) {
     const int j = (i + 1) % 4;
+    if (!(faces & (i % 2 ? kSidesX : kEndsZ))) continue;  // sides 0, 2 face -z, +z
     const Vec3 mid = (bottom[i] + bottom[j] + top[i] + top[j]) * 0.25f;
     Vec3 out = mid - c;
     out.y = 0;

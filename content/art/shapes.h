@@ -46,18 +46,32 @@ class CoarseScope {
 };
 
 bool BuildingCoarse();
+int CoarseLevel();  // how many scopes deep
 
 class MeshBuilder {
  public:
   Xf xf;  // applied to everything added
+  // The mesh stands on y = 0 and is only ever seen from above it: faces looking straight
+  // down at or under y = 0 are left out (the ground hides them, or they face away).
+  bool onGround = false;
+
+  // A box's faces, for the boxes whose other faces nothing can see.
+  enum Faces : unsigned {
+    kBottom = 1,
+    kTop = 2,
+    kSidesX = 4,  // facing -x and +x
+    kEndsZ = 8,   // facing -z and +z
+    kAllFaces = 15
+  };
 
   // A triangle turned so that its face looks along `outward` (in local space).
   void Tri(eng::Vec3 a, eng::Vec3 b, eng::Vec3 c, eng::Color col, eng::Vec3 outward);
   void Quad(eng::Vec3 a, eng::Vec3 b, eng::Vec3 c, eng::Vec3 d, eng::Color col, eng::Vec3 outward);
 
-  void Box(eng::Vec3 center, eng::Vec3 size, eng::Color col);
+  void Box(eng::Vec3 center, eng::Vec3 size, eng::Color col, unsigned faces = kAllFaces);
   // A box whose top face is narrowed to `topScale` of the bottom (plinths, roofs).
-  void Taper(eng::Vec3 center, eng::Vec3 size, float topScaleX, float topScaleZ, eng::Color col);
+  void Taper(eng::Vec3 center, eng::Vec3 size, float topScaleX, float topScaleZ, eng::Color col,
+             unsigned faces = kAllFaces);
   // A cylinder, cone or truncated cone from `from` to `to`.
   void Frustum(eng::Vec3 from, eng::Vec3 to, float r0, float r1, int segments, eng::Color col,
                bool caps = true);
