@@ -384,6 +384,7 @@ eng::MeshRef Coin() {
   // From afar the square hole and its studs are their two faces alone: their edges
   // stand a few thousandths proud of the coin.
   const unsigned faces = BuildingCoarse() ? MeshBuilder::kEndsZ : MeshBuilder::kAllFaces;
+  LoseDetail(0.0075f);
   b.Box({0, 0, 0}, {0.1f, 0.1f, 0.08f}, kDeepRed, faces);
   for (int i = 0; i < 4; ++i) {
     const float a = 1.5708f * static_cast<float>(i);
@@ -484,7 +485,9 @@ eng::MeshRef Barricade() {
     b.Box({0, y, 0}, {1.3f, 0.32f, 0.08f}, kWhite);
     for (int k = 0; k < 5; ++k) {
       const float x = -0.5f + 0.25f * static_cast<float>(k);
-      // Painted on both faces of the board: from afar, without the edges nobody sees.
+      // Painted on both faces of the board: from afar, without the edges nobody sees and
+      // the depth of their ends where they stand past the board.
+      LoseDetail(0.1f);
       b.With(AtRot({x, y, 0}, 0, 0, 40), [&] {
         b.Box({0, 0, 0}, {0.1f, 0.4f, 0.1f}, kRed,
               BuildingCoarse() ? MeshBuilder::kEndsZ : MeshBuilder::kAllFaces);
@@ -623,6 +626,7 @@ eng::MeshRef Penjor() {
   b.Box({0, 0.55f, 0}, {0.35f, 0.3f, 0.3f}, kWood);
   b.Taper({0, 0.78f, 0}, {0.5f, 0.16f, 0.45f}, 0.5f, 0.5f, kThatch);
   const int n = BuildingCoarse() ? 5 : 10;
+  LoseDetail(0.1f);  // half the fringes
   // Straight up, then arching over; tall enough that its sampian hangs above the
   // gameplay camera (5 up, 6.2 at the top of a jump), so it never hides the road.
   auto at = [](float t) {
@@ -719,6 +723,7 @@ eng::MeshRef UmbulUmbul() {
   // and fewer bands only from where they blur together.
   const int n = coarseBands ? 4 : 7;
   const unsigned faces = BuildingCoarse() ? MeshBuilder::kEndsZ : MeshBuilder::kAllFaces;
+  LoseDetail(coarseBands ? 0.1f : 0.02f);  // the bands blur together, or only the edges go
   const float top = 6.3f, bottom = 2.8f, step = (top - bottom) / static_cast<float>(n);
   for (int i = 0; i < n; ++i) {
     const float y = top - step * (static_cast<float>(i) + 0.5f);
@@ -841,6 +846,7 @@ eng::MeshRef BlobShadow() {
   m.name = "blob_shadow";
   // Dozens are in view at once, most of them far off, where half the sides look the same.
   const int kSides = BuildingCoarse() ? 7 : 14;
+  LoseDetail(0.5f * (1.f - std::cos(3.14159265f / 7.f)));
   const Color dark{0.1f, 0.07f, 0.05f, 1.f}, clear{0.1f, 0.07f, 0.05f, 0.f};
   auto vertex = [&](float x, float z, Color c) {
     m.positions.push_back({x, 0, z});
@@ -930,43 +936,42 @@ const std::vector<RigPart>& VillagerRig() {
 
 namespace {
 
-// Props that repeat down the street are drawn far off by the hundred: from these
-// distances on a coarser copy and then a coarser one still look the same. The scene is
-// drawn at most 960 pixels tall, where a unit one unit off spans about 700 pixels: what
-// the first copy leaves out (things under 0.07 across, half the sides of round ones)
-// spans under two pixels from 25 on, the second's (under 0.14) from 50. Coins are
-// round, small and by the dozen: their eight sides look round enough from 12 on, and
-// their four from 45.
-struct CoarseFrom {
-  float first = 25.f, second = 50.f;
-};
-CoarseFrom CoarseDistances(const std::string& name) {
-  if (name == "coin") return {12.f, 45.f};
-  return {};
-}
+// Props that repeat down the street are drawn far off by the hundred: a coarser copy
+// takes over where what it lacks (DetailLost) spans under a pixel and a half, on a picture
+// where a unit one unit off spans Mesh::kCoarsePixelsPerUnit pixels.
+constexpr float kLostPixels = 1.5f;
 
 // `make` at `level` of coarseness, with the coarser levels hung under it.
-eng::MeshRef Coarsened(const std::function<eng::MeshRef()>& make, int level) {
+// With the distance from which it looks the same as the full mesh.
+std::pair<eng::MeshRef, float> Coarsened(const std::function<eng::MeshRef()>& make, int level) {
   std::vector<std::unique_ptr<CoarseScope>> scopes;
   for (int i = 0; i < level; ++i) scopes.push_back(std::make_unique<CoarseScope>());
-  return make();
+  ForgetDetailLost();
+  eng::MeshRef m = make();
+  return {std::move(m), DetailLost() * eng::Mesh::kCoarsePixelsPerUnit / kLostPixels};
 }
 
 eng::MeshRef WithCoarse(const std::function<eng::MeshRef()>& make) {
-  eng::MeshRef levels[3] = {Coarsened(make, 0), Coarsened(make, 1), Coarsened(make, 2)};
-  const CoarseFrom from = CoarseDistances(levels[0]->name);
-  const float distances[2] = {from.first, from.second};
-  // From the coarsest up, each hung under the next finer one where it saves enough.
-  eng::MeshRef result = levels[2];
-  for (int i = 1; i >= 0; --i) {
-    const eng::MeshRef& finer = levels[i];
-    if (result->indices.empty() || result->indices.size() * 5 > finer->indices.size() * 4) {
-      result = finer;  // not worth a mesh of its own
-      continue;
-    }
-    auto m = std::make_shared<eng::Mesh>(*finer);
+  // Each coarser copy joins the chain where it saves enough against the last one kept.
+  std::vector<std::pair<eng::MeshRef, float>> chain = {Coarsened(make, 0)};
+  for (int level = 1; level <= 2; ++level) {
+    auto next = Coarsened(make, level);
+    const size_t kept = chain.back().first->indices.size();
+    if (next.first->indices.empty() || next.first->indices.size() * 5 > kept * 4) continue;
+    next.second = std::max(next.second, chain.back().second);
+    chain.push_back(std::move(next));
+  }
+  std::string levels;
+  for (const auto& [m, from] : chain)
+    levels += " " + std::to_string(m->indices.size() / 3) + " triangles from " +
+              std::to_string(static_cast<int>(from));
+  LOG_DEBUG("mesh ", chain[0].first->name, ":", levels);
+  // Hung from the coarsest up, each under the next finer one.
+  eng::MeshRef result = chain.back().first;
+  for (size_t i = chain.size() - 1; i-- > 0;) {
+    auto m = std::make_shared<eng::Mesh>(*chain[i].first);
     m->coarse = std::move(result);
-    m->coarseFrom = distances[i];
+    m->coarseFrom = chain[i + 1].second;
     result = std::move(m);
   }
   return result;
@@ -985,7 +990,9 @@ eng::MeshRef GetMesh(const std::string& name) {
   // the main thread's own meshes; should both make one, the first kept is the one shared.
   eng::MeshRef made;
   if (auto it = Makers().find(name); it != Makers().end()) {
-    made = WithCoarse(it->second);
+    // The hero is seen from the same few units all run: a coarse copy of him would only
+    // pop in and out as the camera lags.
+    made = name.starts_with("barong") ? it->second() : WithCoarse(it->second);
   } else {
     LOG_WARN("no mesh named '", name, "': drawn as a cube (add it to content/art/meshes.cpp)");
     made = Cube(name);

@@ -22,6 +22,7 @@ float Jitter(int i, int salt) {
 namespace {
 
 thread_local int coarse = 0;  // how many times coarser
+thread_local float lost = 0;  // see DetailLost
 
 // Smaller than this, a feature spans about a pixel where the coarse meshes are drawn.
 constexpr float kTiny = 0.07f;
@@ -31,17 +32,29 @@ int Fewer(int n, int keep) {
   return n;
 }
 
+// How far a round outline of radius r moves when drawn with `sides` sides instead of
+// `was`: at most the new polygon's gap from the circle.
+float Flattened(float r, int was, int sides) {
+  return sides < was ? r * (1.f - std::cos(3.14159265f / static_cast<float>(sides))) : 0.f;
+}
+
+float Largest(eng::Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
 }  // namespace
 
 CoarseScope::CoarseScope() { ++coarse; }
 CoarseScope::~CoarseScope() { --coarse; }
 bool BuildingCoarse() { return coarse > 0; }
 int CoarseLevel() { return coarse; }
+void LoseDetail(float size) {
+  if (coarse > 0) lost = std::max(lost, size);
+}
+float DetailLost() { return lost; }
+void ForgetDetailLost() { lost = 0; }
 
 bool MeshBuilder::TooSmall(Vec3 extent) const {
-  const Vec3 e = eng::Scale(xf.scale, extent);
-  return std::max({std::fabs(e.x), std::fabs(e.y), std::fabs(e.z)}) <
-         kTiny * static_cast<float>(coarse);
+  const float size = Largest(eng::Scale(xf.scale, extent));
+  return size < kTiny * static_cast<float>(coarse);
 }
 
 void MeshBuilder::Tri(Vec3 a, Vec3 b, Vec3 c, eng::Color col, Vec3 outward) {
@@ -76,7 +89,7 @@ void MeshBuilder::Box(Vec3 c, Vec3 s, eng::Color col, unsigned faces) {
 }
 
 void MeshBuilder::Taper(Vec3 c, Vec3 s, float tx, float tz, eng::Color col, unsigned faces) {
-  if (TooSmall(s)) return;
+  if (TooSmall(s)) return LoseDetail(Largest(eng::Scale(xf.scale, s)));
   const Vec3 h = s * 0.5f;
   auto P = [&](float x, float y, float z) {
     const float kx = y > 0 ? tx : 1.f, kz = y > 0 ? tz : 1.f;
@@ -101,8 +114,11 @@ void MeshBuilder::Frustum(Vec3 from, Vec3 to, float r0, float r1, int seg, eng::
   const Vec3 axis = (to - from).Normalized();
   if (axis.SqrLength() == 0 || seg < 3) return;
   const float r = std::max(r0, r1) * 2.f;
-  if (TooSmall(eng::Vec3{r, r, r}) && TooSmall(to - from)) return;
+  if (TooSmall(eng::Vec3{r, r, r}) && TooSmall(to - from))
+    return LoseDetail(std::max(r * Largest(xf.scale), Largest(eng::Scale(xf.scale, to - from))));
+  const int was = seg;
   seg = Fewer(seg, 4);
+  LoseDetail(Flattened(std::max(r0, r1) * Largest(xf.scale), was, seg));
   const Vec3 helper = std::fabs(axis.y) < 0.9f ? Vec3::Up() : Vec3::Right();
   const Vec3 u = eng::Cross(helper, axis).Normalized();
   const Vec3 v = eng::Cross(axis, u);
@@ -123,9 +139,13 @@ void MeshBuilder::Frustum(Vec3 from, Vec3 to, float r0, float r1, int seg, eng::
 }
 
 void MeshBuilder::Ellipsoid(Vec3 c, Vec3 r, int rings, int seg, eng::Color col) {
-  if (TooSmall(r * 2.f)) return;
+  if (TooSmall(r * 2.f)) return LoseDetail(Largest(eng::Scale(xf.scale, r * 2.f)));
+  const int wasRings = rings, wasSeg = seg;
   rings = Fewer(rings, 3);
   seg = Fewer(seg, 4);
+  const float big = Largest(eng::Scale(xf.scale, r));
+  // Rings run over half a turn: each is worth two sides.
+  LoseDetail(std::max(Flattened(big, wasSeg, seg), Flattened(big, wasRings * 2, rings * 2)));
   auto P = [&](int ring, int s) {
     const float th = 3.14159265f * static_cast<float>(ring) / static_cast<float>(rings);
     const float ph = 6.2831853f * static_cast<float>(s) / static_cast<float>(seg);

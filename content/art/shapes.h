@@ -47,6 +47,12 @@ class CoarseScope {
 
 bool BuildingCoarse();
 int CoarseLevel();  // how many scopes deep
+// The most a coarse copy moves away from the full mesh anywhere, in the mesh's units: the
+// builders below add what they leave out or flatten; a maker that leaves out something
+// itself says how big it is. It sets how far off the copy can take over.
+void LoseDetail(float size);
+float DetailLost();
+void ForgetDetailLost();
 
 class MeshBuilder {
  public:

@@ -17,8 +17,12 @@ struct Mesh {
   std::vector<Color> colors;  // per vertex, multiplied by the material colour
   std::vector<uint32_t> indices;
   // Drawn instead from `coarseFrom` on, where the fog and the distance hide what it lacks.
+  // The distance is for a picture where a unit one unit away spans kCoarsePixelsPerUnit
+  // pixels (a portrait scene 960 pixels tall); a window draws it where its own picture
+  // makes what the coarse copy lacks as small.
   std::shared_ptr<const Mesh> coarse;
   float coarseFrom = 0;
+  static constexpr float kCoarsePixelsPerUnit = 700.f;
 };
 using MeshRef = std::shared_ptr<const Mesh>;
 

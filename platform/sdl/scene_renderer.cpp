@@ -468,6 +468,9 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height, double ti
   const float tanHalf = std::tan(fov * eng::kDeg2Rad * 0.5f);
   const Frustum frustum(viewProj, cam.pos, std::min(zf, FogHidden()), tanHalf, height);
   const float t = static_cast<float>(time);
+  // A smaller picture steps down to the coarse copies sooner: what they lack is as
+  // small on it at a shorter distance.
+  const float coarseScale = frustum.pixelsPerUnit / eng::Mesh::kCoarsePixelsPerUnit;
   for (const auto& it : view.renderers) {
     const eng::Renderer& r = *it.renderer;
     const GpuMesh* g = Upload(r.mesh);
@@ -497,7 +500,8 @@ void SceneRenderer::Draw(const SceneView& view, int width, int height, double ti
     if (!frustum.Sees(centre, radius)) continue;
     const float dist = (centre - cam.pos).Length();
     const eng::MeshRef* drawn = &r.mesh;
-    while ((*drawn)->coarse && dist - radius > (*drawn)->coarseFrom) drawn = &(*drawn)->coarse;
+    while ((*drawn)->coarse && dist - radius > (*drawn)->coarseFrom * coarseScale)
+      drawn = &(*drawn)->coarse;
     if (drawn != &r.mesh) g = Upload(*drawn);
     Batch& b = (c.a < 0.999f ? blended_ : opaque_)[drawn->get()];
     b.mesh = g;

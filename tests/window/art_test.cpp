@@ -36,29 +36,42 @@ const char* kMeshes[] = {"barong",      "barong_ket", "celuluk",     "villager",
                          "split_gate",  "shrine",     "tree",        "cube",         "sphere",
                          "blob_shadow", "gebogan",    "umbul_umbul", "festive_woman"};
 
+// Every coarse copy too: each is drawn in the full mesh's place somewhere.
 TEST(Art, EveryMeshIsSoundAndWoundOutwards) {
   for (const char* name : kMeshes) {
     SCOPED_TRACE(name);
-    const eng::MeshRef m = content::art::GetMesh(name);
-    ASSERT_TRUE(m);
-    EXPECT_EQ(m->name, name);
-    EXPECT_EQ(content::art::GetMesh(name), m) << "built once and shared";
-    ASSERT_EQ(m->normals.size(), m->positions.size());
-    ASSERT_EQ(m->colors.size(), m->positions.size());
-    ASSERT_FALSE(m->indices.empty());
-    ASSERT_EQ(m->indices.size() % 3, 0u);
-    int inward = 0;
-    for (size_t i = 0; i < m->indices.size(); i += 3) {
-      const uint32_t a = m->indices[i], b = m->indices[i + 1], c = m->indices[i + 2];
-      ASSERT_LT(std::max({a, b, c}), m->positions.size());
-      const Vec3 n = m->normals[a];
-      EXPECT_NEAR(n.Length(), 1.f, 1e-3f);
-      // The window culls faces by winding: a face wound against its normal would vanish.
-      const Vec3 w =
-          eng::Cross(m->positions[b] - m->positions[a], m->positions[c] - m->positions[a]);
-      if (eng::Dot(w, n) <= 0) ++inward;
+    const eng::MeshRef full = content::art::GetMesh(name);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(content::art::GetMesh(name), full) << "built once and shared";
+    int level = 0;
+    for (const eng::Mesh* m = full.get(); m; m = m->coarse.get(), ++level) {
+      SCOPED_TRACE("coarse level " + std::to_string(level));
+      EXPECT_EQ(m->name, name);
+      if (m->coarse) {
+        // Worth its own draw, and taking over further off than the one before.
+        EXPECT_LE(m->coarse->indices.size() * 5, m->indices.size() * 4);
+        EXPECT_GT(m->coarseFrom, 0.f);
+        if (m->coarse->coarse) {
+          EXPECT_GE(m->coarse->coarseFrom, m->coarseFrom);
+        }
+      }
+      ASSERT_EQ(m->normals.size(), m->positions.size());
+      ASSERT_EQ(m->colors.size(), m->positions.size());
+      ASSERT_FALSE(m->indices.empty());
+      ASSERT_EQ(m->indices.size() % 3, 0u);
+      int inward = 0;
+      for (size_t i = 0; i < m->indices.size(); i += 3) {
+        const uint32_t a = m->indices[i], b = m->indices[i + 1], c = m->indices[i + 2];
+        ASSERT_LT(std::max({a, b, c}), m->positions.size());
+        const Vec3 n = m->normals[a];
+        EXPECT_NEAR(n.Length(), 1.f, 1e-3f);
+        // The window culls faces by winding: a face wound against its normal would vanish.
+        const Vec3 w =
+            eng::Cross(m->positions[b] - m->positions[a], m->positions[c] - m->positions[a]);
+        if (eng::Dot(w, n) <= 0) ++inward;
+      }
+      EXPECT_EQ(inward, 0);
     }
-    EXPECT_EQ(inward, 0);
   }
 }
 
