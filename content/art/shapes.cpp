@@ -133,8 +133,11 @@ void MeshBuilder::Frustum(Vec3 from, Vec3 to, float r0, float r1, int seg, eng::
                d = ring(to, r1, i);
     if (r0 > 0) Tri(a, b, c, col, out);
     if (r1 > 0) Tri(a, c, d, col, out);
-    if (caps && r0 > 0) Tri(from, a, b, col, -axis);
-    if (caps && r1 > 0) Tri(to, d, c, col, axis);
+  }
+  // Each cap a fan from one of its corners: two triangles fewer than from its centre.
+  for (int i = 1; caps && i + 1 < seg; ++i) {
+    if (r0 > 0) Tri(ring(from, r0, 0), ring(from, r0, i), ring(from, r0, i + 1), col, -axis);
+    if (r1 > 0) Tri(ring(to, r1, 0), ring(to, r1, i), ring(to, r1, i + 1), col, axis);
   }
 }
 
