@@ -19,6 +19,7 @@
   X(PFNGLBINDTEXTUREPROC, glBindTexture)                         \
   X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                 \
   X(PFNGLBLENDFUNCPROC, glBlendFunc)                             \
+  X(PFNGLBLENDFUNCSEPARATEPROC, glBlendFuncSeparate)             \
   X(PFNGLBUFFERDATAPROC, glBufferData)                           \
   X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                     \
   X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)   \

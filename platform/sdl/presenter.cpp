@@ -10,6 +10,14 @@ bool Presenter::Init(std::unique_ptr<Font> font) {
 }
 
 void Presenter::Render(const eng::Engine& e, int width, int height) {
+  if (!drawScene) {
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    stats_.uiDrawCalls = 0;
+    if (drawUi) ui_.Draw(width, height, stats_.uiDrawCalls);
+    return;
+  }
   CollectScene(e, view_);
   const PixelSize screen{width, height};
   const SceneScale scale = SceneSize(screen, scenePixels);

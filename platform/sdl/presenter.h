@@ -29,6 +29,9 @@ class Presenter {
   void Render(const eng::Engine& e, int width, int height);
   const FrameStats& stats() const { return stats_; }
   bool drawUi = true;
+  // False: only the interface, over a cleared transparent screen (the browser lays it
+  // over the scene, which another presenter draws into a canvas of its own).
+  bool drawScene = true;
   long long scenePixels = kScenePixels;
   // Whether the window's own framebuffer has depth; without it the scene is always drawn
   // into a target of its own, which also keeps the window's last copy and the interface

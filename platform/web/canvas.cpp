@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "platform/sdl/gl.h"
+#include "platform/sdl/presenter.h"
 
 namespace web {
 
@@ -96,13 +97,41 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
 }
 
 EM_BOOL OnGlLost(int, const void*, void* user) {
-  Self(user)->OnContextLost();
+  Self(user)->OnContextLost(false);
   return EM_TRUE;  // we want it back
 }
 
 EM_BOOL OnGlRestored(int, const void*, void* user) {
-  Self(user)->OnContextRestored();
+  Self(user)->OnContextRestored(false);
   return EM_TRUE;
+}
+
+EM_BOOL OnSceneGlLost(int, const void*, void* user) {
+  Self(user)->OnContextLost(true);
+  return EM_TRUE;
+}
+
+EM_BOOL OnSceneGlRestored(int, const void*, void* user) {
+  Self(user)->OnContextRestored(true);
+  return EM_TRUE;
+}
+
+// A WebGL 2 context on the element `selector`, or 0.
+int MakeContext(const char* selector, bool overlay) {
+  EmscriptenWebGLContextAttributes a;
+  emscripten_webgl_init_context_attributes(&a);
+  a.majorVersion = 2;
+  a.minorVersion = 0;
+  // The scene opaque (an opaque canvas composites cheaper), with depth; the interface
+  // over it transparent and premultiplied, as its blending leaves it, with none.
+  a.alpha = overlay ? EM_TRUE : EM_FALSE;
+  a.depth = overlay ? EM_FALSE : EM_TRUE;
+  a.stencil = EM_FALSE;
+  a.antialias = EM_FALSE;  // as the window: the flat-shaded art needs none
+  a.premultipliedAlpha = overlay ? EM_TRUE : EM_FALSE;
+  a.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(selector, &a);
+  return ctx > 0 ? static_cast<int>(ctx) : 0;
 }
 
 }  // namespace
@@ -124,28 +153,24 @@ Canvas::~Canvas() {
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
   emscripten_set_webglcontextlost_callback(t, nullptr, EM_TRUE, nullptr);
   emscripten_set_webglcontextrestored_callback(t, nullptr, EM_TRUE, nullptr);
+  const char* st = sceneSelector_.c_str();
+  emscripten_set_webglcontextlost_callback(st, nullptr, EM_TRUE, nullptr);
+  emscripten_set_webglcontextrestored_callback(st, nullptr, EM_TRUE, nullptr);
   if (context_) emscripten_webgl_destroy_context(context_);
+  if (sceneContext_) emscripten_webgl_destroy_context(sceneContext_);
 }
 
-bool Canvas::Open(const char* selector, eng::Input& input, std::string& error) {
+bool Canvas::Open(const char* selector, const char* sceneSelector, eng::Input& input,
+                  std::string& error) {
   selector_ = selector;
-  EmscriptenWebGLContextAttributes a;
-  emscripten_webgl_init_context_attributes(&a);
-  a.majorVersion = 2;
-  a.minorVersion = 0;
-  a.alpha = EM_FALSE;  // an opaque canvas composites cheaper
-  a.depth = EM_TRUE;
-  a.stencil = EM_FALSE;
-  a.antialias = EM_FALSE;  // as the window: the flat-shaded art needs none
-  a.premultipliedAlpha = EM_FALSE;
-  a.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
-  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(selector, &a);
-  if (ctx <= 0) {
+  sceneSelector_ = sceneSelector;
+  context_ = MakeContext(selector, true);
+  sceneContext_ = context_ ? MakeContext(sceneSelector, false) : 0;
+  if (!sceneContext_) {
     error = "this browser offers no WebGL 2";
     return false;
   }
-  context_ = static_cast<int>(ctx);
-  emscripten_webgl_make_context_current(ctx);
+  UseInterface();
   sdlgl::SetGles(true);
   const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const char* ren = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -168,14 +193,18 @@ bool Canvas::Open(const char* selector, eng::Input& input, std::string& error) {
   emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
   emscripten_set_webglcontextlost_callback(t, this, EM_TRUE, OnGlLost);
   emscripten_set_webglcontextrestored_callback(t, this, EM_TRUE, OnGlRestored);
+  emscripten_set_webglcontextlost_callback(sceneSelector, this, EM_TRUE, OnSceneGlLost);
+  emscripten_set_webglcontextrestored_callback(sceneSelector, this, EM_TRUE, OnSceneGlRestored);
   RefreshSize();
   return true;
 }
 
-void Canvas::OnContextRestored() {
-  lost_ = false;
-  events_.contextRestored = true;
-  emscripten_webgl_make_context_current(context_);
+void Canvas::UseInterface() const { emscripten_webgl_make_context_current(context_); }
+void Canvas::UseScene() const { emscripten_webgl_make_context_current(sceneContext_); }
+
+void Canvas::OnContextRestored(bool scene) {
+  (scene ? sceneLost_ : lost_) = false;
+  (scene ? events_.sceneContextRestored : events_.contextRestored) = true;
 }
 
 void Canvas::RefreshSize() {
@@ -198,6 +227,11 @@ void Canvas::RefreshSize() {
   h_ = h;
   emscripten_set_canvas_element_size(selector_.c_str(), w_, h_);
   input_->SetScreenSize({static_cast<float>(w_), static_cast<float>(h_)});
+  // The scene in the window's whole steps, so it looks as it does there.
+  const sdlgl::PixelSize scene = sdlgl::SceneSize({w_, h_}, sdlgl::Presenter::kScenePixels).size;
+  sceneW_ = scene.width;
+  sceneH_ = scene.height;
+  emscripten_set_canvas_element_size(sceneSelector_.c_str(), sceneW_, sceneH_);
 }
 
 void Canvas::SetInsets(double top, double right, double bottom, double left) {

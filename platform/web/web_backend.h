@@ -30,10 +30,12 @@ class WebBackend : public platform::Backend {
   bool leftPage() const { return leftPage_; }
 
  private:
-  bool MakeRenderer(std::string& why);
+  bool MakeInterface(std::string& why);
+  bool MakeScene(std::string& why);
 
   Canvas canvas_;
-  std::unique_ptr<sdlgl::Presenter> presenter_;
+  // Each in its own canvas's context: the interface's, and the scene's under it.
+  std::unique_ptr<sdlgl::Presenter> presenter_, scene_;
   bool checkGl_ = false;
   bool leftPage_ = false;
 };
