@@ -1,5 +1,6 @@
 #pragma once
 // The runtime's log: levels, sinks, and nothing formatted for a line nobody keeps.
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -57,16 +58,17 @@ class MemorySink : public LogSink {
 
 class Log {
  public:
-  void SetLevel(LogLevel l) { level_ = l; }
-  LogLevel level() const { return level_; }
-  bool Enabled(LogLevel l) const { return static_cast<int>(l) <= static_cast<int>(level_); }
+  void SetLevel(LogLevel l) { level_.store(l, std::memory_order_relaxed); }
+  LogLevel level() const { return level_.load(std::memory_order_relaxed); }
+  // Asked from the background workers too (meshes and sounds made off the main thread).
+  bool Enabled(LogLevel l) const { return static_cast<int>(l) <= static_cast<int>(level()); }
   void AddSink(std::shared_ptr<LogSink> s);
   void RemoveSink(const std::shared_ptr<LogSink>& s);
   void ClearSinks();
   void Write(LogLevel level, std::string_view line);
 
  private:
-  LogLevel level_ = LogLevel::Info;
+  std::atomic<LogLevel> level_{LogLevel::Info};
   std::vector<std::shared_ptr<LogSink>> sinks_;
   std::mutex mu_;
 };
