@@ -961,11 +961,8 @@ eng::MeshRef WithCoarse(const std::function<eng::MeshRef()>& make) {
     next.second = std::max(next.second, chain.back().second);
     chain.push_back(std::move(next));
   }
-  std::string levels;
-  for (const auto& [m, from] : chain)
-    levels += " " + std::to_string(m->indices.size() / 3) + " triangles from " +
-              std::to_string(static_cast<int>(from));
-  LOG_DEBUG("mesh ", chain[0].first->name, ":", levels);
+  // No log line here: meshes for portraits are built on the background worker, and a
+  // test's log sink is read on the main thread. The bench prints each level's triangles.
   // Hung from the coarsest up, each under the next finer one.
   eng::MeshRef result = chain.back().first;
   for (size_t i = chain.size() - 1; i-- > 0;) {
