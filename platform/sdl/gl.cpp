@@ -34,6 +34,8 @@ bool LoadGl([[maybe_unused]] GlProcLookup lookup, [[maybe_unused]] std::string& 
 
 bool IsGles() { return g_es; }
 
+bool HasBgraTextures() { return g_es && HasExtension("GL_EXT_texture_format_BGRA8888"); }
+
 bool HasExtension(const char* name) {
   GLint n = 0;
   glGetIntegerv(GL_NUM_EXTENSIONS, &n);

@@ -102,6 +102,13 @@ bool LoadGl(GlProcLookup lookup, std::string& missing);
 bool IsGles();
 // Whether the current context offers the extension `name`.
 bool HasExtension(const char* name);
+
+#ifndef GL_BGRA_EXT
+#define GL_BGRA_EXT 0x80E1
+#endif
+// Textures in the window's own byte order (ES with EXT_texture_format_BGRA8888): llvmpipe
+// draws rectangles from such a texture a row at a time, and from any other pixel by pixel.
+bool HasBgraTextures();
 void SetGles(bool es);
 
 // The #version line and precision the shaders need on this context.

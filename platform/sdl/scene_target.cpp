@@ -33,10 +33,6 @@ void main() { oColor = texture(uScene, vUv); }
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
-#ifndef GL_BGRA_EXT
-#define GL_BGRA_EXT 0x80E1
-#endif
-
 }  // namespace
 
 SceneScale SceneSize(PixelSize s, long long budget) {
@@ -61,7 +57,7 @@ bool SceneTarget::Make() {
   if (!program_) return false;
   uExtent_ = glGetUniformLocation(program_, "uExtent");
   uScene_ = glGetUniformLocation(program_, "uScene");
-  bgra_ = IsGles() && HasExtension("GL_EXT_texture_format_BGRA8888");
+  bgra_ = HasBgraTextures();
   glGenVertexArrays(1, &vao_);
   glGenFramebuffers(1, &fbo_);
   glGenTextures(1, &color_);

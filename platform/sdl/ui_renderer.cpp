@@ -66,10 +66,6 @@ void main() { oColor = vColor; }
 
 constexpr int kPad = 2;
 
-#ifndef GL_BGRA_EXT
-#define GL_BGRA_EXT 0x80E1
-#endif
-
 // Sprites drawn as nine slices: their corners keep their shape on any rectangle.
 bool Sliced(const std::string& name) {
   return name == "panel" || name == "button" || name == "slider_fill";
@@ -187,7 +183,7 @@ bool UiRenderer::Init(const std::string& fontPath) {
 }
 
 bool UiRenderer::Init(std::unique_ptr<Font> font) {
-  bgra_ = IsGles() && HasExtension("GL_EXT_texture_format_BGRA8888");
+  bgra_ = HasBgraTextures();
   program_ = BuildProgram("ui", kUiVs, bgra_ ? kUiTintFs : kUiFs);
   flatProgram_ = BuildProgram("ui flat", kFlatVs, kFlatFs);
   if (!program_ || !flatProgram_) return false;
