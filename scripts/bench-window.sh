@@ -7,19 +7,24 @@
 # percentiles, the floor's, and the ratios, with what the game's last run drew, then a
 # table of them all. Also the start-up (main to the splash screen's first frame, and
 # exec to exit of that one-frame run). Always on an Xvfb of its own.
-# Usage: scripts/bench-window.sh [--size WxH]... [--runs N] [--frames N] [--cores LIST]
+# With --parts it also plays the same run without the interface (--no-ui), without the 3-D
+# world (--no-world) and without both, in the same turns, and prints what each part of
+# the frame costs against the floor: what is left with neither is the frame's fixed cost
+# (the step, the scene target's copy onto the screen, the swap).
+# Usage: scripts/bench-window.sh [--size WxH]... [--runs N] [--frames N] [--cores LIST] [--parts]
 #   (default sizes 540x960, 1080x1920 and 1080x2340; cores 12,13, the ones kept for
 #   benchmarks; BARONG=path and FLOOR=path pick other binaries)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-sizes=() runs=5 frames=900 cores=12,13
+sizes=() runs=5 frames=900 cores=12,13 parts=0
 while [ $# -gt 0 ]; do
   case "$1" in
   --size) sizes+=("$2"); shift 2 ;;
   --runs) runs=$2; shift 2 ;;
   --frames) frames=$2; shift 2 ;;
   --cores) cores=$2; shift 2 ;;
-  *) echo "bench-window: unknown option '$1' (--size WxH, --runs N, --frames N, --cores LIST)" >&2
+  --parts) parts=1; shift ;;
+  *) echo "bench-window: unknown option '$1' (--size WxH, --runs N, --frames N, --cores LIST, --parts)" >&2
      exit 2 ;;
   esac
 done
@@ -72,11 +77,19 @@ field() { sed -n "s/.*\"$1\": \([^,}]*\).*/\1/p" "$2" | tr -d '"'; }
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "null"}'; }
 
-play() {  # size, run
+play() {  # size, run[, name, flags...]
+  local size=$1 run=$2 name=${3:-game}
+  shift 2; [ $# -gt 0 ] && shift
   LD_PRELOAD=$preload taskset -c "$cores" "$game" --scene 3 --pref tutorial=6 --pref story=1i \
-    --lives 99 --mute --seed 1 --prefs-dir "$tmp/prefs$1-$2" --size "$1" --dt 0.016666667 \
-    --bench-frames "$frames" --input "$tmp/play.txt" --log-level error | tail -n 1 >"$tmp/game$1-$2.json"
-  echo "$1 game $2: $(cat "$tmp/game$1-$2.json")" >&2
+    --lives 99 --mute --seed 1 --prefs-dir "$tmp/prefs$size-$run-$name" --size "$size" \
+    --dt 0.016666667 --bench-frames "$frames" --input "$tmp/play.txt" --log-level error "$@" |
+    tail -n 1 >"$tmp/$name$size-$run.json"
+  echo "$size $name $run: $(cat "$tmp/$name$size-$run.json")" >&2
+}
+without() {  # size, run: the same run with parts of the frame left out
+  play "$1" "$2" noui --no-ui
+  play "$1" "$2" noworld --no-world
+  play "$1" "$2" neither --no-ui --no-world
 }
 clear_only() {  # size, run
   taskset -c "$cores" "$floor" --size "$1" --frames "$frames" | tail -n 1 >"$tmp/floor$1-$2.json"
@@ -85,12 +98,15 @@ clear_only() {  # size, run
 
 load_before=$(uptime | sed 's/.*load average: //')
 echo "load: $load_before (cores $cores)" >&2
-table=()
+table=() partsTable=()
 for size in "${sizes[@]}"; do
   for r in $(seq "$runs"); do
     # Turn about, so a drift in the machine's load falls on both alike.
-    if [ $((r % 2)) -eq 1 ]; then play "$size" "$r"; clear_only "$size" "$r"
-    else clear_only "$size" "$r"; play "$size" "$r"; fi
+    if [ $((r % 2)) -eq 1 ]; then
+      play "$size" "$r"; [ $parts = 0 ] || without "$size" "$r"; clear_only "$size" "$r"
+    else
+      clear_only "$size" "$r"; [ $parts = 0 ] || without "$size" "$r"; play "$size" "$r"
+    fi
     # Start-up as a player meets it: the splash screen's first frame, then straight out.
     t0=$(date +%s%N)
     LD_PRELOAD=$preload taskset -c "$cores" "$game" --mute --prefs-dir "$tmp/start$size-$r" \
@@ -119,9 +135,26 @@ for size in "${sizes[@]}"; do
   printf ', "load": "%s"}\n' "$(uptime | sed 's/.*load average: //')"
   table+=("$(printf '%-10s %8s %8s %8s %8s %9s %9s' "$size" "$med" "$p95" "$fmed" "$fp95" \
     "$(ratio "$med" "$fmed")" "$(ratio "$p95" "$med")")")
+  if [ $parts = 1 ]; then
+    nu=$(all medianMs noui) nw=$(all medianMs noworld) ne=$(all medianMs neither)
+    # Each part as the frame without it saves; the fixed cost is the frame with neither.
+    printf '{"size": "%s", "parts": {"wholeMs": %s, "noUiMs": %s, "noWorldMs": %s, "neitherMs": %s' \
+      "$size" "$med" "$nu" "$nw" "$ne"
+    printf ', "floorMs": %s, "wholeOverFloor": %s, "neitherOverFloor": %s}}\n' "$fmed" \
+      "$(ratio "$med" "$fmed")" "$(ratio "$ne" "$fmed")"
+    sub() { awk -v a="$1" -v b="$2" -v f="$fmed" 'BEGIN {printf "%5.2f (%5.2fx)", a - b, (a - b) / f}'; }
+    partsTable+=("$(printf '%-10s %14s %14s %14s %14s' "$size" \
+      "$(sub "$ne" 0)" "$(sub "$med" "$nw")" "$(sub "$med" "$nu")" "$(sub "$fmed" 0)")")
+  fi
 done
 {
   echo "load before: $load_before; after: $(uptime | sed 's/.*load average: //') (cores $cores)"
   printf '%-10s %8s %8s %8s %8s %9s %9s\n' size "median" "p95" "floor" "floor95" "x floor" "p95/med"
   printf '%s\n' "${table[@]}"
+  if [ $parts = 1 ]; then
+    echo "what each part costs, ms (x floor): fixed = the frame with neither world nor interface;"
+    echo "world = whole - no world; interface = whole - no interface"
+    printf '%-10s %14s %14s %14s %14s\n' size fixed world interface floor
+    printf '%s\n' "${partsTable[@]}"
+  fi
 } >&2

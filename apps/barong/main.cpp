@@ -111,6 +111,7 @@ int Run(int argc, char** argv) {
   bo.window.fullscreen = opt.fullscreen;
   bo.window.vsync = !offline;  // measured and captured runs go as fast as they can
   bo.drawUi = !opt.noUi;
+  bo.drawWorld = !opt.noWorld;
 #ifdef NDEBUG
   bo.checkGl = opt.checkGl;
 #else

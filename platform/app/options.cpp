@@ -229,6 +229,8 @@ void DeclareOptions(Declarer& d, Options& o) {
   d.Flag(Program(kWindow | kWeb), "--check-gl", o.checkGl, "look for GL errors after every frame");
   d.Flag(Program(kWindow | kWeb), "--mute", o.mute, "no sound");
   d.Flag(kWindow, "--no-ui", o.noUi, "draw the world without the interface");
+  d.Flag(kWindow, "--no-world", o.noWorld,
+         "measuring aid: the interface over black, no 3-D world drawn");
   d.Flag(kWindow, "--list-scenes", o.listScenes, "print the scene table and stop");
   d.Flag(Program(kWindow | kWeb), "--show-fps", o.showFps,
          "show the frame rate at the bottom of the screen");

@@ -56,7 +56,8 @@ struct Options {
   std::optional<double> adFill, adLatency, adLength, adSkipAt;
   bool adFailShow = false, adThrow = false;
   // The window.
-  bool fullscreen = false, checkGl = false, mute = false, noUi = false, listScenes = false;
+  bool fullscreen = false, checkGl = false, mute = false, noUi = false, noWorld = false;
+  bool listScenes = false;
   bool showFps = false;
   Size size;
   // Testing aid: the screen's top this many pixels covered, as under a phone's notch.

@@ -18,7 +18,6 @@ void Presenter::Render(const eng::Engine& e, int width, int height) {
     if (drawUi) ui_.Draw(width, height, stats_.uiDrawCalls);
     return;
   }
-  CollectScene(e, view_);
   const PixelSize screen{width, height};
   const SceneScale scale = SceneSize(screen, scenePixels);
   PixelSize scene = scale.size;
@@ -34,7 +33,16 @@ void Presenter::Render(const eng::Engine& e, int width, int height) {
     scene = screen;
     glViewport(0, 0, width, height);
   }
-  scene_.Draw(view_, scene.width, scene.height, e.time.time, stats_.scene);
+  if (drawWorld) {
+    CollectScene(e, view_);
+    scene_.Draw(view_, scene.width, scene.height, e.time.time, stats_.scene);
+  } else {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    stats_.scene.drawCalls = stats_.scene.instances = stats_.scene.particles = 0;
+    stats_.scene.triangles = 0;
+    stats_.scene.meshes.clear();
+  }
   if (scaled) target_.End(screen);
   stats_.sceneSize = scene;
   stats_.uiDrawCalls = 0;

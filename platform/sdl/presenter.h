@@ -32,6 +32,9 @@ class Presenter {
   // False: only the interface, over a cleared transparent screen (the browser lays it
   // over the scene, which another presenter draws into a canvas of its own).
   bool drawScene = true;
+  // False: black where the 3-D world would be, still through the scene's target and its
+  // copy: what a frame costs without the world (a measuring aid).
+  bool drawWorld = true;
   long long scenePixels = kScenePixels;
   // Whether the window's own framebuffer has depth; without it the scene is always drawn
   // into a target of its own, which also keeps the window's last copy and the interface

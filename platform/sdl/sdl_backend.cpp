@@ -29,6 +29,7 @@ bool SdlBackend::Open(const SdlBackendOptions& o, std::string& why) {
   }
   presenter_ = std::make_unique<Presenter>();
   presenter_->drawUi = o.drawUi;
+  presenter_->drawWorld = o.drawWorld;
   presenter_->screenHasDepth = window_->hasDepth();
   if (!presenter_->Init(std::move(font))) {
     why = "the renderer cannot start (see the log above)";

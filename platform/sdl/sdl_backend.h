@@ -16,6 +16,7 @@ namespace sdlgl {
 struct SdlBackendOptions {
   WindowOptions window;
   bool drawUi = true;
+  bool drawWorld = true;
   bool checkGl = false;    // look for GL errors after every frame
   bool neverIdle = false;  // captured and measured runs draw even when nobody sees them
 };

@@ -214,6 +214,20 @@ TEST_F(WindowTest, GameplayShowsSkyRoadHeroAndHud) {
   EXPECT_GT(changed, a.w * 4) << "the HUD draws in the top band";
   EXPECT_GT(strokes, 40) << "a label's text in the top band";
 
+  // With --no-world (the bench's measure of the frame without the world) the interface
+  // stays and the world is gone.
+  const Outcome hud = Barong(shot + "'" + (dir_ / "hud.png").string() + "' --no-world", dir_);
+  ASSERT_EQ(hud.code, 0) << hud.err;
+  Image h;
+  ASSERT_TRUE(h.Load(dir_ / "hud.png"));
+  EXPECT_LT(h.Share(0, 1, 0.55, 0.8, Asphalt), 0.01) << "no road";
+  EXPECT_LT(h.Share(0.25, 0.75, 0.45, 0.9, Red), 0.001) << "no Barong";
+  long hudStrokes = 0;
+  for (int y = 0; y < h.h * 12 / 100; ++y)
+    for (int x = 0; x + 1 < h.w; ++x)
+      if (std::fabs(h.Luma(x, y) - h.Luma(x + 1, y)) > 0.25f) ++hudStrokes;
+  EXPECT_GT(hudStrokes, 40) << "the labels still drawn";
+
   // With --show-fps the frame rate sits at the bottom centre, and only there.
   const Outcome fps = Barong(shot + "'" + (dir_ / "fps.png").string() + "' --show-fps", dir_);
   ASSERT_EQ(fps.code, 0) << fps.err;
