@@ -661,7 +661,10 @@ eng::MeshRef Penjor() {
 // A canang sari: a little square tray of young palm leaf with flowers in the colours
 // of the four directions and a pandan heart, standing on y at (x, z).
 void Canang(MeshBuilder& b, Vec3 at) {
-  b.Taper(at + Vec3{0, 0.025f, 0}, {0.2f, 0.05f, 0.2f}, 1.15f, 1.15f, kJanur);
+  // From afar the tray is its top alone: its rim is a twentieth of a unit tall.
+  LoseDetail(0.05f);
+  b.Taper(at + Vec3{0, 0.025f, 0}, {0.2f, 0.05f, 0.2f}, 1.15f, 1.15f, kJanur,
+          BuildingCoarse() ? MeshBuilder::kTop : MeshBuilder::kAllFaces);
   // The flowers as flat squares on the tray, a quarter each: seen from above or afar.
   const Color petals[4] = {kWhite, kRed, kYellow, kTeal};
   const float y = 0.053f, h = 0.1f;
@@ -779,9 +782,12 @@ eng::MeshRef SplitGate() {
     b.Box({0.8f - w * 0.5f, t[0] + t[1] * 0.5f, 0}, {w, t[1], w * 1.05f},
           moulding ? kParas : kBrick);
     if (!moulding) {
+      // From afar a carved panel is its face alone: it stands under three hundredths
+      // proud of the tier.
+      LoseDetail(0.03f);
       for (float z : {-1.f, 1.f})
         b.Box({0.8f - w * 0.5f, t[0] + t[1] * 0.5f, z * w * 0.53f}, {w * 0.5f, t[1] * 0.6f, 0.04f},
-              Shade(kBrick, 0.8f));
+              Shade(kBrick, 0.8f), BuildingCoarse() ? MeshBuilder::kEndsZ : MeshBuilder::kAllFaces);
     }
     ++k;
   }
@@ -845,8 +851,8 @@ eng::MeshRef BlobShadow() {
   eng::Mesh m;
   m.name = "blob_shadow";
   // Dozens are in view at once, most of them far off, where half the sides look the same.
-  const int kSides = BuildingCoarse() ? 7 : 14;
-  LoseDetail(0.5f * (1.f - std::cos(3.14159265f / 7.f)));
+  const int kSides = CoarseLevel() >= 2 ? 5 : BuildingCoarse() ? 7 : 14;
+  LoseDetail(0.5f * (1.f - std::cos(3.14159265f / static_cast<float>(kSides))));
   const Color dark{0.1f, 0.07f, 0.05f, 1.f}, clear{0.1f, 0.07f, 0.05f, 0.f};
   auto vertex = [&](float x, float z, Color c) {
     m.positions.push_back({x, 0, z});

@@ -342,8 +342,17 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const eng::MeshRef& mesh) {
                         reinterpret_cast<void*>(offsetof(V, c)));
   glGenBuffers(1, &g.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
-               idx.data(), GL_STATIC_DRAW);
+  // Short indices where they reach every corner: llvmpipe's draw module splits a draw
+  // into pieces index by index, and takes those of 16 bits in half the reads.
+  if (n <= 65536) {
+    const std::vector<uint16_t> shorts(idx.begin(), idx.end());
+    g.indexType = GL_UNSIGNED_SHORT;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shorts.size() * sizeof(uint16_t)),
+                 shorts.data(), GL_STATIC_DRAW);
+  } else {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
+                 idx.data(), GL_STATIC_DRAW);
+  }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   for (int k = 0; k < 4; ++k) {
     glEnableVertexAttribArray(3 + k);
@@ -407,7 +416,7 @@ void SceneRenderer::DrawBatches(std::unordered_map<const eng::Mesh*, Batch>& bat
       glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
                             reinterpret_cast<void*>(offset + a * 4 * sizeof(float)));
     const GLsizei n = static_cast<GLsizei>(b->sorted.size() / 16);
-    glDrawElementsInstanced(GL_TRIANGLES, b->mesh->count, GL_UNSIGNED_INT, nullptr, n);
+    glDrawElementsInstanced(GL_TRIANGLES, b->mesh->count, b->mesh->indexType, nullptr, n);
     ++stats.drawCalls;
     // Hand what is queued to the rasteriser's threads every few thousand triangles, so
     // they draw while this thread works out the next vertices: llvmpipe otherwise starts

@@ -88,6 +88,7 @@ class SceneRenderer {
     eng::MeshRef keep;  // the mesh stays alive as long as its buffers
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
     eng::Vec3 centre;  // bounding sphere, mesh space
     float radius = 0;
   };
