@@ -625,8 +625,12 @@ eng::MeshRef Penjor() {
           kJanur);  // the little offering shrine at its foot
   b.Box({0, 0.55f, 0}, {0.35f, 0.3f, 0.3f}, kWood);
   b.Taper({0, 0.78f, 0}, {0.5f, 0.16f, 0.45f}, 0.5f, 0.5f, kThatch);
-  const int n = BuildingCoarse() ? 5 : 10;
-  LoseDetail(0.1f);  // half the fringes
+  // Pieces of pole, and the first that carries a pair of fringes: from afar half the
+  // fringes, further off a pair fewer, and the tassels under the sampian go.
+  const int level = CoarseLevel();
+  const int n = level >= 2 ? 4 : level == 1 ? 5 : 10;
+  const int fringed = level >= 2 ? 1 : n / 5;
+  LoseDetail(level >= 2 ? 0.12f : 0.1f);
   // Straight up, then arching over; tall enough that its sampian hangs above the
   // gameplay camera (5 up, 6.2 at the top of a jump), so it never hides the road.
   auto at = [](float t) {
@@ -638,7 +642,7 @@ eng::MeshRef Penjor() {
     const Vec3 p0 = at(t0), p1 = at(t1);
     b.Frustum(p0, p1, 0.09f - 0.06f * t0, 0.09f - 0.06f * t1, 5,
               i % 3 == 2 ? Shade(kBamboo, 0.8f) : kBamboo, i == n - 1);
-    if (i >= n / 5) {
+    if (i >= fringed) {
       // Janur fringe hanging from the pole, longer towards the tip.
       for (float s : {-1.f, 1.f})
         b.Frustum(p1, p1 + Vec3{0.04f, -0.35f - 0.3f * t1, s * 0.08f}, 0.05f, 0.f, 3, kJanur,
@@ -647,11 +651,12 @@ eng::MeshRef Penjor() {
   }
   const Vec3 tip = at(1.f);
   // Capless where the ends are inside the pole, the ornament or the piece above, or
-  // face up out of the sight of a camera that is always below them.
-  b.Frustum(tip, tip + Vec3{0, -0.5f, 0}, 0.015f, 0.015f, 4, kJanur, false);
+  // face up out of the sight of a camera that is always below them. Furthest off, the
+  // cord and the tassels span under a pixel and a half, and the ornament is a blob.
+  if (level < 2) b.Frustum(tip, tip + Vec3{0, -0.5f, 0}, 0.015f, 0.015f, 4, kJanur, false);
   b.Frustum(tip + Vec3{0, -0.5f, 0}, tip + Vec3{0, -1.1f, 0}, 0.22f, 0.02f, 8, kJanur);
-  b.Ellipsoid(tip + Vec3{0, -0.5f, 0}, {0.12f, 0.08f, 0.12f}, 3, 8, kRed);
-  for (int k = 0; k < 3; ++k)
+  b.Ellipsoid(tip + Vec3{0, -0.5f, 0}, {0.12f, 0.08f, 0.12f}, level >= 2 ? 2 : 3, 8, kRed);
+  for (int k = 0; k < 3 && level < 2; ++k)
     b.Frustum(tip + Vec3{0, -1.1f - 0.15f * static_cast<float>(k), 0},
               tip + Vec3{0, -1.3f - 0.15f * static_cast<float>(k), 0}, 0.06f, 0.f, 5,
               k % 2 ? kWhite : kGold, false);
