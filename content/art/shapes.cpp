@@ -77,6 +77,7 @@ void MeshBuilder::Tri(Vec3 a, Vec3 b, Vec3 c, eng::Color col, Vec3 outward) {
     mesh_.colors.push_back(col);
   }
   mesh_.indices.insert(mesh_.indices.end(), {base, base + 1, base + 2});
+  solidOf_.push_back(solid_);
 }
 
 void MeshBuilder::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, eng::Color col, Vec3 outward) {
@@ -90,6 +91,7 @@ void MeshBuilder::Box(Vec3 c, Vec3 s, eng::Color col, unsigned faces) {
 
 void MeshBuilder::Taper(Vec3 c, Vec3 s, float tx, float tz, eng::Color col, unsigned faces) {
   if (TooSmall(s)) return LoseDetail(Largest(eng::Scale(xf.scale, s)));
+  const Closed closed(*this, faces == kAllFaces);
   const Vec3 h = s * 0.5f;
   auto P = [&](float x, float y, float z) {
     const float kx = y > 0 ? tx : 1.f, kz = y > 0 ? tz : 1.f;
@@ -119,6 +121,7 @@ void MeshBuilder::Frustum(Vec3 from, Vec3 to, float r0, float r1, int seg, eng::
   const int was = seg;
   seg = Fewer(seg, 4);
   LoseDetail(Flattened(std::max(r0, r1) * Largest(xf.scale), was, seg));
+  const Closed closed(*this, caps);
   const Vec3 helper = std::fabs(axis.y) < 0.9f ? Vec3::Up() : Vec3::Right();
   const Vec3 u = eng::Cross(helper, axis).Normalized();
   const Vec3 v = eng::Cross(axis, u);
@@ -149,6 +152,7 @@ void MeshBuilder::Ellipsoid(Vec3 c, Vec3 r, int rings, int seg, eng::Color col) 
   const float big = Largest(eng::Scale(xf.scale, r));
   // Rings run over half a turn: each is worth two sides.
   LoseDetail(std::max(Flattened(big, wasSeg, seg), Flattened(big, wasRings * 2, rings * 2)));
+  const Closed closed(*this, true);
   auto P = [&](int ring, int s) {
     const float th = 3.14159265f * static_cast<float>(ring) / static_cast<float>(rings);
     const float ph = 6.2831853f * static_cast<float>(s) / static_cast<float>(seg);
@@ -231,9 +235,68 @@ void MeshBuilder::Extrude(const std::vector<Vec2>& outline, float depth, eng::Co
 // halves of a quad, a cap's fan): each such corner is kept once. The window shades every
 // vertex of every instance, so this is a third of its vertex work on boxes. Normals that
 // differ only by rounding count as one.
+namespace {
+
+// Whether p lies in triangle abc, which lies in p's plane.
+bool Inside(Vec3 p, Vec3 a, Vec3 b, Vec3 c, Vec3 n) {
+  constexpr float kSlack = -1e-5f;
+  return eng::Dot(eng::Cross(b - a, p - a), n) >= kSlack &&
+         eng::Dot(eng::Cross(c - b, p - b), n) >= kSlack &&
+         eng::Dot(eng::Cross(a - c, p - c), n) >= kSlack;
+}
+
+}  // namespace
+
+// A face is hidden where it lies wholly on a face of another closed shape that looks the
+// other way: one tier of a tower standing on the next, a box on a plinth. Seen from its
+// front, the other shape is in front of it. A shape's faces in one plane (a box's side,
+// a cap's fan) make a convex piece, so corners inside it mean a face inside it.
+std::vector<bool> MeshBuilder::Hidden() const {
+  const size_t n = solidOf_.size();
+  std::vector<bool> hidden(n, false);
+  const auto& p = mesh_.positions;
+  const auto& nn = mesh_.normals;
+  // The closed shapes' faces by plane, rounded: a pair split by the rounding is only
+  // a face kept that could have gone.
+  auto key = [](Vec3 nrm, float d) {
+    uint64_t h = 1469598103934665603ull;
+    for (float v : {nrm.x, nrm.y, nrm.z, d})
+      h = (h ^ static_cast<uint64_t>(std::llround(v * 1000.f))) * 1099511628211ull;
+    return h;
+  };
+  std::unordered_multimap<uint64_t, size_t> planes;
+  for (size_t f = 0; f < n; ++f)
+    if (solidOf_[f] != 0) planes.emplace(key(nn[f * 3], eng::Dot(nn[f * 3], p[f * 3])), f);
+  for (size_t t = 0; t < n; ++t) {
+    const Vec3 nt = nn[t * 3];
+    const float dt = eng::Dot(nt, p[t * 3]);
+    // The corners of t that lie on each other shape's faces, by shape.
+    std::vector<std::pair<int, unsigned>> under;
+    const auto [from, to] = planes.equal_range(key(-nt, -dt));
+    for (auto fit = from; fit != to && !hidden[t]; ++fit) {
+      const size_t f = fit->second;
+      const int s = solidOf_[f];
+      if (s == solidOf_[t]) continue;
+      const Vec3 nf = nn[f * 3];
+      if (eng::Dot(nf, nt) > -0.9999f || std::fabs(eng::Dot(nf, p[f * 3]) + dt) > 1e-4f) continue;
+      unsigned in = 0;
+      for (unsigned k = 0; k < 3; ++k)
+        if (Inside(p[t * 3 + k], p[f * 3], p[f * 3 + 1], p[f * 3 + 2], nf)) in |= 1u << k;
+      if (!in) continue;
+      auto it =
+          std::find_if(under.begin(), under.end(), [s](const auto& u) { return u.first == s; });
+      if (it == under.end()) it = under.insert(under.end(), {s, 0u});
+      it->second |= in;
+      hidden[t] = it->second == 7u;
+    }
+  }
+  return hidden;
+}
+
 eng::MeshRef MeshBuilder::Build(const std::string& name) {
   auto m = std::make_shared<eng::Mesh>();
   m->name = name;
+  const std::vector<bool> hidden = Hidden();
   struct Key {
     uint32_t v[10];
     bool operator==(const Key& o) const { return std::equal(v, v + 10, o.v); }
@@ -249,6 +312,7 @@ eng::MeshRef MeshBuilder::Build(const std::string& name) {
   seen.reserve(mesh_.positions.size());
   std::vector<uint32_t> remap(mesh_.positions.size());
   for (size_t i = 0; i < mesh_.positions.size(); ++i) {
+    if (hidden[i / 3]) continue;  // each triangle has corners of its own until here
     const Vec3 p = mesh_.positions[i], n = mesh_.normals[i];
     const eng::Color c = mesh_.colors[i];
     Key k{};
@@ -265,7 +329,8 @@ eng::MeshRef MeshBuilder::Build(const std::string& name) {
     remap[i] = it->second;
   }
   m->indices.reserve(mesh_.indices.size());
-  for (uint32_t i : mesh_.indices) m->indices.push_back(remap[i]);
+  for (size_t i = 0; i < mesh_.indices.size(); ++i)
+    if (!hidden[i / 3]) m->indices.push_back(remap[mesh_.indices[i]]);
   return m;
 }
 

@@ -99,6 +99,16 @@ class MeshBuilder {
 
  private:
   bool TooSmall(eng::Vec3 extent) const;  // in local units, under the current transform
+  // Which closed shape each triangle bounds (0: an open one), so that a face lying on
+  // another shape's face, looking into it, can be left out: it can never be seen.
+  struct Closed {
+    MeshBuilder& b;
+    explicit Closed(MeshBuilder& b, bool closed) : b(b) { b.solid_ = closed ? ++b.solids_ : 0; }
+    ~Closed() { b.solid_ = 0; }
+  };
+  std::vector<bool> Hidden() const;
+  int solid_ = 0, solids_ = 0;
+  std::vector<int> solidOf_;
   eng::Mesh mesh_;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/art/library.h"
+#include "content/art/shapes.h"
 #include "platform/sdl/effects.h"
 
 namespace {
@@ -243,4 +244,53 @@ TEST(Art, EveryEffectDrawsItsParticlesNearItsOrigin) {
     }
   }
   EXPECT_EQ(content::art::GetEffect("no such effect")->name, "sparks");
+}
+
+// A face lying on another closed shape's face, looking into it, is never seen and is
+// left out; one on an open shape (a lone quad) is not, nor one a gap away.
+TEST(Art, FacesOnAnotherShapeAreLeftOut) {
+  using content::art::MeshBuilder;
+  const eng::Color c{1, 1, 1};
+  const struct {
+    const char* what;
+    void (*make)(MeshBuilder&, eng::Color);
+    size_t triangles;
+  } table[] = {
+      {"a box on a wider one: its bottom goes, the wider top stays",
+       [](MeshBuilder& b, eng::Color c) {
+         b.Box({0, 0.5f, 0}, {2, 1, 2}, c);
+         b.Box({0, 1.5f, 0}, {1, 1, 1}, c);
+       },
+       22},
+      {"two alike, stacked: both faces between them go",
+       [](MeshBuilder& b, eng::Color c) {
+         b.Box({0, 0.5f, 0}, {1, 1, 1}, c);
+         b.Box({0, 1.5f, 0}, {1, 1, 1}, c);
+       },
+       20},
+      {"a box on a lone quad: both stay",
+       [](MeshBuilder& b, eng::Color c) {
+         b.Quad({-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}, c, {0, 1, 0});
+         b.Box({0, 1.5f, 0}, {1, 1, 1}, c);
+       },
+       14},
+      {"a hundredth apart: all stay",
+       [](MeshBuilder& b, eng::Color c) {
+         b.Box({0, 0.5f, 0}, {2, 1, 2}, c);
+         b.Box({0, 1.51f, 0}, {1, 1, 1}, c);
+       },
+       24},
+      {"a cylinder on a box: its bottom cap goes",
+       [](MeshBuilder& b, eng::Color c) {
+         b.Box({0, 0.5f, 0}, {2, 1, 2}, c);
+         b.Frustum({0, 1, 0}, {0, 2, 0}, 0.5f, 0.5f, 6, c);
+       },
+       12 + 12 + 4},
+  };
+  for (const auto& t : table) {
+    SCOPED_TRACE(t.what);
+    MeshBuilder b;
+    t.make(b, c);
+    EXPECT_EQ(b.Build("case")->indices.size() / 3, t.triangles);
+  }
 }
