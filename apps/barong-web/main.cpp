@@ -83,8 +83,13 @@ struct App {
   replay::TickClock ticks;
   double last = -1;  // the previous frame's start; < 0: none to measure from
   int flushesSynced = 0;
-  // Frame figures since the last reset: time between frames, and our own share of it.
-  std::vector<double> intervalMs, workMs;
+  // Frame figures since the last reset: time between frames, our own share of it, what
+  // the 3-D scene drew, and how many frames drew the interface anew (the others left the
+  // page's picture of it as it was).
+  struct Figures {
+    std::vector<double> intervalMs, workMs, drawCalls, instances, triangles;
+    long long interfaceDrawn = 0;
+  } fig;
 };
 
 App* g_app = nullptr;
@@ -129,10 +134,17 @@ void FrameOrFail() {
     return;
   }
   a.haptics.Frame();
-  if (a.last >= 0) a.intervalMs.push_back(now - a.last);
-  a.workMs.push_back(emscripten_get_now() - now);
+  App::Figures& f = a.fig;
+  if (a.last >= 0) f.intervalMs.push_back(now - a.last);
+  f.workMs.push_back(emscripten_get_now() - now);
+  f.interfaceDrawn += a.device.interfaceDrawn();
+  if (const sdlgl::DrawStats* d = a.device.sceneStats()) {
+    f.drawCalls.push_back(d->drawCalls);
+    f.instances.push_back(d->instances);
+    f.triangles.push_back(static_cast<double>(d->triangles));
+  }
   a.last = now;
-  if (a.intervalMs.size() > 100000) a.intervalMs.clear(), a.workMs.clear();
+  if (f.intervalMs.size() > 100000) f = {};
   if (a.loop->frame() == 1) web::Ready();
 }
 
@@ -328,12 +340,22 @@ EMSCRIPTEN_KEEPALIVE const char* barong_frame_stats(int reset) {
   static std::string out;
   if (!g_app) return "null";
   App& a = *g_app;
+  App::Figures& f = a.fig;
   nlohmann::ordered_json j = {
-      {"frames", a.intervalMs.size()},           {"medianMs", Percentile(a.intervalMs, 0.5)},
-      {"p95Ms", Percentile(a.intervalMs, 0.95)}, {"workMedianMs", Percentile(a.workMs, 0.5)},
-      {"workP95Ms", Percentile(a.workMs, 0.95)}, {"width", a.device.canvas().width()},
-      {"height", a.device.canvas().height()},    {"context", a.device.canvas().contextName()}};
-  if (reset) a.intervalMs.clear(), a.workMs.clear();
+      {"frames", f.intervalMs.size()},
+      {"medianMs", Percentile(f.intervalMs, 0.5)},
+      {"p95Ms", Percentile(f.intervalMs, 0.95)},
+      {"workMedianMs", Percentile(f.workMs, 0.5)},
+      {"workP95Ms", Percentile(f.workMs, 0.95)},
+      {"interfaceDrawn",
+       f.workMs.empty() ? 0.0 : static_cast<double>(f.interfaceDrawn) / f.workMs.size()},
+      {"drawCalls", Percentile(f.drawCalls, 0.5)},
+      {"instances", Percentile(f.instances, 0.5)},
+      {"triangles", Percentile(f.triangles, 0.5)},
+      {"width", a.device.canvas().width()},
+      {"height", a.device.canvas().height()},
+      {"context", a.device.canvas().contextName()}};
+  if (reset) f = {};
   out = j.dump();
   return out.c_str();
 }

@@ -11,11 +11,14 @@ bool Presenter::Init(std::unique_ptr<Font> font) {
 
 void Presenter::Render(const eng::Engine& e, int width, int height) {
   if (!drawScene) {
+    stats_.uiDrawCalls = 0;
+    // The page goes on showing what was drawn last: the same again is not drawn.
+    stats_.uiDrawn = !drawUi || ui_.Prepare(width, height);
+    if (!stats_.uiDrawn) return;
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
-    stats_.uiDrawCalls = 0;
-    if (drawUi) ui_.Draw(width, height, stats_.uiDrawCalls);
+    if (drawUi) ui_.Submit(stats_.uiDrawCalls);
     return;
   }
   const PixelSize screen{width, height};

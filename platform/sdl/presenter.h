@@ -13,6 +13,7 @@ struct FrameStats {
   DrawStats scene;
   PixelSize sceneSize;  // what the 3-D scene was drawn at
   int uiDrawCalls = 0;
+  bool uiDrawn = true;  // false: the interface was as last drawn, and left alone
   int drawCalls() const { return scene.drawCalls + uiDrawCalls; }
 };
 
@@ -30,7 +31,10 @@ class Presenter {
   const FrameStats& stats() const { return stats_; }
   bool drawUi = true;
   // False: only the interface, over a cleared transparent screen (the browser lays it
-  // over the scene, which another presenter draws into a canvas of its own).
+  // over the scene, which another presenter draws into a canvas of its own). Such a
+  // screen keeps its picture until drawn into again (as a WebGL canvas does): a frame
+  // whose interface is the same as the last one drawn leaves it alone, which spares the
+  // browser reading it back.
   bool drawScene = true;
   // False: black where the 3-D world would be, still through the scene's target and its
   // copy: what a frame costs without the world (a measuring aid).

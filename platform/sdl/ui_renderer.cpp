@@ -84,6 +84,7 @@ UiRenderer::~UiRenderer() {
 }
 
 void UiRenderer::Upload(int x, int y, int w, int h, const uint8_t* rgba) {
+  ++atlasVersion_;
   if (!bgra_) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return;
@@ -94,6 +95,7 @@ void UiRenderer::Upload(int x, int y, int w, int h, const uint8_t* rgba) {
 }
 
 void UiRenderer::MakeAtlas() {
+  ++atlasVersion_;
   // No zeroed client copy of the whole atlas: each place is cleared as it is taken.
   if (bgra_)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, layout_.width(), layout_.height(), 0, GL_BGRA_EXT,
@@ -266,7 +268,10 @@ const UiRenderer::Region* UiRenderer::SpriteRegion(const eng::SpriteRef& s) {
 }
 
 void UiRenderer::Flat(float x0, float y0, float x1, float y1, eng::Color c) {
-  Quad(x0, y0, x1, y1, 0, 0, 0, 0, c);
+  // On the pixel grid, where it covers the same pixels (those whose centres it holds): a
+  // bar that grows by a fraction of a pixel a frame then stays the same until it shows.
+  const auto snap = [](float v) { return std::ceil(v - 0.5f); };
+  Quad(snap(x0), snap(y0), snap(x1), snap(y1), 0, 0, 0, 0, c);
   quads_.back().textured = false;
 }
 
@@ -338,7 +343,9 @@ void UiRenderer::DrawText(const eng::Text& t, const eng::Rect& r, float scale) {
   }
 }
 
-void UiRenderer::Draw(int width, int height, int& drawCalls) {
+bool UiRenderer::Prepare(int width, int height) {
+  width_ = width;
+  height_ = height;
   verts_.clear();
   quads_.clear();
   auto& ui = eng::UiSystem::Get();
@@ -397,8 +404,29 @@ void UiRenderer::Draw(int width, int height, int& drawCalls) {
     }
     if (auto tx = o->GetComponent<eng::Text>(); tx && tx->enabled()) DrawText(*tx, r, it.scale);
   }
-  if (verts_.empty()) return;
   Sort();
+  const auto sameRun = [](const QuadRun& a, const QuadRun& b) {
+    return a.first == b.first && a.count == b.count && a.textured == b.textured && a.tint == b.tint;
+  };
+  const std::vector<QuadRun>& runs = runs_.runs();
+  // Byte for byte: a coordinate or colour that moved at all is a change.
+  return drawnWidth_ != width || drawnHeight_ != height || drawnAtlas_ != atlasVersion_ ||
+         drawn_.size() != sorted_.size() ||
+         (!sorted_.empty() &&
+          std::memcmp(drawn_.data(), sorted_.data(), sorted_.size() * sizeof(Vertex)) != 0) ||
+         !std::equal(runs.begin(), runs.end(), drawnRuns_.begin(), drawnRuns_.end(), sameRun);
+}
+
+void UiRenderer::Submit(int& drawCalls) {
+  drawnRuns_ = runs_.runs();
+  drawnWidth_ = width_;
+  drawnHeight_ = height_;
+  drawnAtlas_ = atlasVersion_;
+  if (sorted_.empty()) {
+    drawn_.clear();
+    return;
+  }
+  const eng::Vec2 screen{static_cast<float>(width_), static_cast<float>(height_)};
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -429,6 +457,7 @@ void UiRenderer::Draw(int width, int height, int& drawCalls) {
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glDisable(GL_BLEND);
+  drawn_.swap(sorted_);  // Sort writes every vertex again
 }
 
 void UiRenderer::Sort() {

@@ -27,7 +27,14 @@ class UiRenderer {
   // Without a font (or with fontPath empty or unusable) text is not drawn (logged once).
   bool Init(std::unique_ptr<Font> font);
   bool Init(const std::string& fontPath);
-  void Draw(int width, int height, int& drawCalls);
+  void Draw(int width, int height, int& drawCalls) {
+    Prepare(width, height);
+    Submit(drawCalls);
+  }
+  // Draw in two: the quads worked out, and whether they differ from the ones the last
+  // Submit drew (or the screen's size, or the atlas); then drawn.
+  bool Prepare(int width, int height);
+  void Submit(int& drawCalls);
 
  private:
   struct Region {
@@ -81,6 +88,13 @@ class UiRenderer {
   std::vector<QuadBox> quads_;  // one a quad, as in verts_
   QuadRuns runs_;
   std::vector<Vertex> sorted_;  // as drawn
+  int width_ = 0, height_ = 0;
+  unsigned atlasVersion_ = 0;  // counts what is sent to the atlas
+  // What the last Submit drew; a width below 0 for nothing yet.
+  std::vector<Vertex> drawn_;
+  std::vector<QuadRun> drawnRuns_;
+  int drawnWidth_ = -1, drawnHeight_ = 0;
+  unsigned drawnAtlas_ = 0;
 };
 
 }  // namespace sdlgl

@@ -26,6 +26,10 @@ class WebBackend : public platform::Backend {
   void SetInsets(double top, double right, double bottom, double left) {
     canvas_.SetInsets(top, right, bottom, left);
   }
+  // Whether the last frame drew the interface (else it was as before, and left alone).
+  bool interfaceDrawn() const { return presenter_ && presenter_->stats().uiDrawn; }
+  // What the last frame's 3-D scene drew.
+  const sdlgl::DrawStats* sceneStats() const { return scene_ ? &scene_->stats().scene : nullptr; }
   // The page was hidden or lost focus since the last frame (the saves go to the storage).
   bool leftPage() const { return leftPage_; }
 

@@ -94,6 +94,32 @@ describe('the game in Chromium', { skip: why || false }, () => {
       assert.equal(s.timeScale, 0);
     }));
 
+  test('an interface that stays the same is kept on the page, not drawn again', () =>
+    withGame('?mute&scene=3&seed=1&autoplay&pref=tutorial=6&pref=story=1i', async (page) => {
+      await until(page, (s) => s.state === 'Play', 'the run', 60000);
+      await page.evaluate(() => window.barong.frameStats(true));
+      await page.waitForTimeout(1000);
+      const running = await page.evaluate(() => window.barong.frameStats());
+      // The score and the bars move: drawn now and then, not every frame.
+      assert.ok(running.interfaceDrawn > 0 && running.interfaceDrawn < 1, JSON.stringify(running));
+      await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+      await until(page, (s) => s.state === 'Pause', 'the run paused');
+      const at = await widget(page, 'BtnResume');
+      await page.waitForTimeout(500);
+      const panel = { x: Math.round(at.x) - 20, y: Math.round(at.y) - 10, width: 40, height: 20 };
+      const box = await page.locator('#canvas').boundingBox();
+      const clip = { ...panel, x: panel.x + box.x, y: panel.y + box.y };
+      const first = await page.screenshot({ clip });
+      await page.evaluate(() => window.barong.frameStats(true));
+      await page.waitForTimeout(1000);
+      const paused = await page.evaluate(() => window.barong.frameStats());
+      assert.ok(paused.frames > 10 && paused.interfaceDrawn === 0, JSON.stringify(paused));
+      // A second on, the panel is still on the page as it was drawn.
+      assert.ok(first.equals(await page.screenshot({ clip })), 'the resume button as it was');
+      await tap(page, at.x, at.y);
+      await until(page, (s) => s.state === 'Play', 'the run again');
+    }));
+
   test('a reload keeps the saved progress', () =>
     withGame('', async (page) => {
       // Progress: the story seen to its end (or, before there is a story, the run begun).
