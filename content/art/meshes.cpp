@@ -588,10 +588,14 @@ eng::MeshRef Road() {
   MeshBuilder b;
   b.onGround = true;
   b.Box({0, -0.05f, 9}, {4.8f, 0.1f, 18}, kAsphalt);
+  // From afar a kerb stone is its top and sides: its ends are six hundredths tall.
+  LoseDetail(0.06f);
+  const unsigned kerb =
+      BuildingCoarse() ? MeshBuilder::kTop | MeshBuilder::kSidesX : MeshBuilder::kAllFaces;
   for (float s : {-1.f, 1.f}) {
     for (int k = 0; k < 6; ++k)
       b.Box({s * 2.3f, 0.02f, 1.5f + 3.f * static_cast<float>(k)}, {0.2f, 0.06f, 2.9f},
-            k % 2 ? kKerb : Shade(kKerb, 0.75f));
+            k % 2 ? kKerb : Shade(kKerb, 0.75f), kerb);
     for (int k = 0; k < 4; ++k)
       b.Box({s * 0.75f, 0.005f, 2.25f + 4.5f * static_cast<float>(k)}, {0.1f, 0.012f, 2.2f}, kWhite,
             MeshBuilder::kTop);  // a hundredth of a unit tall: its sides never show
@@ -604,8 +608,11 @@ eng::MeshRef Ground() {
   MeshBuilder b;
   b.onGround = true;
   b.Box({0, -0.1f, 9}, {60, 0.2f, 18}, kGrass);
+  // From a few units off the verges are their tops: they stand a hundredth proud.
+  LoseDetail(0.01f);
   for (float s : {-1.f, 1.f}) {
-    b.Box({s * 3.3f, 0.0f, 9}, {1.8f, 0.02f, 18}, kDirt);
+    b.Box({s * 3.3f, 0.0f, 9}, {1.8f, 0.02f, 18}, kDirt,
+          BuildingCoarse() ? MeshBuilder::kTop : MeshBuilder::kAllFaces);
     for (int k = 0; k < 5; ++k) {
       const float x = s * (6.f + 18.f * Jitter(k, s > 0 ? 9 : 10));
       const float z = 1.5f + 15.f * Jitter(k, s > 0 ? 11 : 12);
