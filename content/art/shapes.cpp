@@ -248,9 +248,11 @@ bool Inside(Vec3 p, Vec3 a, Vec3 b, Vec3 c, Vec3 n) {
 }  // namespace
 
 // A face is hidden where it lies wholly on a face of another closed shape that looks the
-// other way: one tier of a tower standing on the next, a box on a plinth. Seen from its
+// other way (one tier of a tower standing on the next, a box on a plinth), or wholly
+// inside another closed shape (the back of a panel sunk into a wall): seen from its
 // front, the other shape is in front of it. A shape's faces in one plane (a box's side,
-// a cap's fan) make a convex piece, so corners inside it mean a face inside it.
+// a cap's fan) make a convex piece, so corners inside it mean a face inside it; and
+// every closed shape the builder makes is convex.
 std::vector<bool> MeshBuilder::Hidden() const {
   const size_t n = solidOf_.size();
   std::vector<bool> hidden(n, false);
@@ -265,8 +267,25 @@ std::vector<bool> MeshBuilder::Hidden() const {
     return h;
   };
   std::unordered_multimap<uint64_t, size_t> planes;
-  for (size_t f = 0; f < n; ++f)
-    if (solidOf_[f] != 0) planes.emplace(key(nn[f * 3], eng::Dot(nn[f * 3], p[f * 3])), f);
+  // Each closed shape's faces and bounds.
+  struct Shape {
+    std::vector<size_t> faces;
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  };
+  std::vector<Shape> shapes(static_cast<size_t>(solids_) + 1);
+  for (size_t f = 0; f < n; ++f) {
+    if (solidOf_[f] == 0) continue;
+    planes.emplace(key(nn[f * 3], eng::Dot(nn[f * 3], p[f * 3])), f);
+    Shape& sh = shapes[static_cast<size_t>(solidOf_[f])];
+    sh.faces.push_back(f);
+    for (int k = 0; k < 3; ++k) {
+      const Vec3 v = p[f * 3 + k];
+      sh.lo = {std::min(sh.lo.x, v.x), std::min(sh.lo.y, v.y), std::min(sh.lo.z, v.z)};
+      sh.hi = {std::max(sh.hi.x, v.x), std::max(sh.hi.y, v.y), std::max(sh.hi.z, v.z)};
+    }
+  }
+  constexpr float kOn = 1e-4f;    // this close to a plane is on it
+  constexpr float kDeep = 2e-3f;  // this far behind a plane is well inside it
   for (size_t t = 0; t < n; ++t) {
     const Vec3 nt = nn[t * 3];
     const float dt = eng::Dot(nt, p[t * 3]);
@@ -278,7 +297,7 @@ std::vector<bool> MeshBuilder::Hidden() const {
       const int s = solidOf_[f];
       if (s == solidOf_[t]) continue;
       const Vec3 nf = nn[f * 3];
-      if (eng::Dot(nf, nt) > -0.9999f || std::fabs(eng::Dot(nf, p[f * 3]) + dt) > 1e-4f) continue;
+      if (eng::Dot(nf, nt) > -0.9999f || std::fabs(eng::Dot(nf, p[f * 3]) + dt) > kOn) continue;
       unsigned in = 0;
       for (unsigned k = 0; k < 3; ++k)
         if (Inside(p[t * 3 + k], p[f * 3], p[f * 3 + 1], p[f * 3 + 2], nf)) in |= 1u << k;
@@ -288,6 +307,25 @@ std::vector<bool> MeshBuilder::Hidden() const {
       if (it == under.end()) it = under.insert(under.end(), {s, 0u});
       it->second |= in;
       hidden[t] = it->second == 7u;
+    }
+    // Inside a shape: every corner behind all its faces' planes, and not just behind:
+    // a face touching the shape's skin could still win a pixel or two where they meet.
+    for (size_t s = 1; s < shapes.size() && !hidden[t]; ++s) {
+      const Shape& sh = shapes[s];
+      if (static_cast<int>(s) == solidOf_[t] || sh.faces.empty()) continue;
+      bool within = true;
+      for (int k = 0; k < 3 && within; ++k) {
+        const Vec3 v = p[t * 3 + k];
+        within = v.x > sh.lo.x && v.y > sh.lo.y && v.z > sh.lo.z && v.x < sh.hi.x &&
+                 v.y < sh.hi.y && v.z < sh.hi.z;
+      }
+      for (size_t i = 0; i < sh.faces.size() && within; ++i) {
+        const size_t f = sh.faces[i];
+        const Vec3 nf = nn[f * 3];
+        const float df = eng::Dot(nf, p[f * 3]);
+        for (int k = 0; k < 3 && within; ++k) within = eng::Dot(nf, p[t * 3 + k]) - df < -kDeep;
+      }
+      hidden[t] = within;
     }
   }
   return hidden;

@@ -246,8 +246,9 @@ TEST(Art, EveryEffectDrawsItsParticlesNearItsOrigin) {
   EXPECT_EQ(content::art::GetEffect("no such effect")->name, "sparks");
 }
 
-// A face lying on another closed shape's face, looking into it, is never seen and is
-// left out; one on an open shape (a lone quad) is not, nor one a gap away.
+// A face lying on another closed shape's face, looking into it, or wholly inside another
+// closed shape, is never seen and is left out; one on an open shape (a lone quad) is
+// not, nor one a gap away, nor one on a shape's skin.
 TEST(Art, FacesOnAnotherShapeAreLeftOut) {
   using content::art::MeshBuilder;
   const eng::Color c{1, 1, 1};
@@ -280,6 +281,19 @@ TEST(Art, FacesOnAnotherShapeAreLeftOut) {
          b.Box({0, 1.51f, 0}, {1, 1, 1}, c);
        },
        24},
+      {"a plate sunk halfway into a box: its face inside goes",
+       [](MeshBuilder& b, eng::Color c) {
+         b.Box({0, 0.5f, 0}, {2, 1, 2}, c);
+         b.Box({0, 0.5f, 1}, {1, 0.5f, 0.1f}, c);
+       },
+       22},
+      {"a plate on a box's skin, facing out: it stays",
+       [](MeshBuilder& b, eng::Color c) {
+         b.Box({0, 0.5f, 0}, {2, 1, 2}, c);
+         b.Quad({-0.5f, 0.2f, -1}, {0.5f, 0.2f, -1}, {0.5f, 0.8f, -1}, {-0.5f, 0.8f, -1}, c,
+                {0, 0, -1});
+       },
+       14},
       {"a cylinder on a box: its bottom cap goes",
        [](MeshBuilder& b, eng::Color c) {
          b.Box({0, 0.5f, 0}, {2, 1, 2}, c);
