@@ -89,6 +89,7 @@ struct App {
   struct Figures {
     std::vector<double> intervalMs, workMs, drawCalls, instances, triangles;
     long long interfaceDrawn = 0;
+    double interfaceShare = 0;  // of the canvas drawn over, summed
   } fig;
 };
 
@@ -138,6 +139,7 @@ void FrameOrFail() {
   if (a.last >= 0) f.intervalMs.push_back(now - a.last);
   f.workMs.push_back(emscripten_get_now() - now);
   f.interfaceDrawn += a.device.interfaceDrawn();
+  f.interfaceShare += a.device.interfaceShare();
   if (const sdlgl::DrawStats* d = a.device.sceneStats()) {
     f.drawCalls.push_back(d->drawCalls);
     f.instances.push_back(d->instances);
@@ -349,6 +351,8 @@ EMSCRIPTEN_KEEPALIVE const char* barong_frame_stats(int reset) {
       {"workP95Ms", Percentile(f.workMs, 0.95)},
       {"interfaceDrawn",
        f.workMs.empty() ? 0.0 : static_cast<double>(f.interfaceDrawn) / f.workMs.size()},
+      // How much of the canvas a frame drew the interface over, on average.
+      {"interfaceArea", f.workMs.empty() ? 0.0 : f.interfaceShare / f.workMs.size()},
       {"drawCalls", Percentile(f.drawCalls, 0.5)},
       {"instances", Percentile(f.instances, 0.5)},
       {"triangles", Percentile(f.triangles, 0.5)},

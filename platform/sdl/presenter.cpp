@@ -12,13 +12,19 @@ bool Presenter::Init(std::unique_ptr<Font> font) {
 void Presenter::Render(const eng::Engine& e, int width, int height) {
   if (!drawScene) {
     stats_.uiDrawCalls = 0;
-    // The page goes on showing what was drawn last: the same again is not drawn.
-    stats_.uiDrawn = !drawUi || ui_.Prepare(width, height);
+    // The page goes on showing what was drawn last: the same again is not drawn, and a
+    // screen that keeps its pixels has only the part that changed drawn again.
+    UiRenderer::PixelBox box{0, 0, width, height};
+    stats_.uiDrawn = !drawUi || ui_.Prepare(width, height, screenKeepsPixels ? &box : nullptr);
     if (!stats_.uiDrawn) return;
     glViewport(0, 0, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box.x, box.y, box.width, box.height);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     if (drawUi) ui_.Submit(stats_.uiDrawCalls);
+    glDisable(GL_SCISSOR_TEST);
+    stats_.uiPixels = static_cast<long long>(box.width) * box.height;
     return;
   }
   const PixelSize screen{width, height};

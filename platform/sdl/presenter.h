@@ -13,7 +13,8 @@ struct FrameStats {
   DrawStats scene;
   PixelSize sceneSize;  // what the 3-D scene was drawn at
   int uiDrawCalls = 0;
-  bool uiDrawn = true;  // false: the interface was as last drawn, and left alone
+  bool uiDrawn = true;     // false: the interface was as last drawn, and left alone
+  long long uiPixels = 0;  // how much of the screen it was drawn over, when drawn alone
   int drawCalls() const { return scene.drawCalls + uiDrawCalls; }
 };
 
@@ -36,6 +37,9 @@ class Presenter {
   // whose interface is the same as the last one drawn leaves it alone, which spares the
   // browser reading it back.
   bool drawScene = true;
+  // With drawScene false: the screen keeps its pixels from one frame to the next (a
+  // canvas that preserves its drawing buffer).
+  bool screenKeepsPixels = false;
   // False: black where the 3-D world would be, still through the scene's target and its
   // copy: what a frame costs without the world (a measuring aid).
   bool drawWorld = true;

@@ -343,7 +343,7 @@ void UiRenderer::DrawText(const eng::Text& t, const eng::Rect& r, float scale) {
   }
 }
 
-bool UiRenderer::Prepare(int width, int height) {
+bool UiRenderer::Prepare(int width, int height, PixelBox* changed) {
   width_ = width;
   height_ = height;
   verts_.clear();
@@ -409,12 +409,35 @@ bool UiRenderer::Prepare(int width, int height) {
     return a.first == b.first && a.count == b.count && a.textured == b.textured && a.tint == b.tint;
   };
   const std::vector<QuadRun>& runs = runs_.runs();
-  // Byte for byte: a coordinate or colour that moved at all is a change.
-  return drawnWidth_ != width || drawnHeight_ != height || drawnAtlas_ != atlasVersion_ ||
-         drawn_.size() != sorted_.size() ||
-         (!sorted_.empty() &&
-          std::memcmp(drawn_.data(), sorted_.data(), sorted_.size() * sizeof(Vertex)) != 0) ||
-         !std::equal(runs.begin(), runs.end(), drawnRuns_.begin(), drawnRuns_.end(), sameRun);
+  if (changed) *changed = {0, 0, width, height};
+  if (drawnWidth_ != width || drawnHeight_ != height || drawnAtlas_ != atlasVersion_ ||
+      drawn_.size() != sorted_.size() ||
+      !std::equal(runs.begin(), runs.end(), drawnRuns_.begin(), drawnRuns_.end(), sameRun))
+    return true;
+  // The same runs, each as long: a quad that differs (byte for byte: a coordinate or
+  // colour that moved at all) changes pixels only inside its old and new bounds.
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  bool differs = false, sound = true;
+  for (size_t q = 0; q < sorted_.size(); q += 6) {
+    if (std::memcmp(&drawn_[q], &sorted_[q], 6 * sizeof(Vertex)) == 0) continue;
+    differs = true;
+    for (const std::vector<Vertex>* list : {&drawn_, &sorted_})
+      for (size_t k = q; k < q + 6; ++k) {
+        const Vertex& v = (*list)[k];
+        sound = sound && std::isfinite(v.x) && std::isfinite(v.y);
+        x0 = std::min(x0, v.x), y0 = std::min(y0, v.y);
+        x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+      }
+  }
+  if (!differs) return false;
+  if (changed && sound) {
+    // In whole pixels, one more each way for rounding, within the screen.
+    const auto at = [](float v, int hi) { return std::clamp(static_cast<int>(v), 0, hi); };
+    const int bx0 = at(std::floor(x0) - 1, width), by0 = at(std::floor(y0) - 1, height);
+    const int bx1 = at(std::ceil(x1) + 1, width), by1 = at(std::ceil(y1) + 1, height);
+    *changed = {bx0, by0, bx1 - bx0, by1 - by0};
+  }
+  return true;
 }
 
 void UiRenderer::Submit(int& drawCalls) {

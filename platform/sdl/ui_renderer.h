@@ -31,9 +31,15 @@ class UiRenderer {
     Prepare(width, height);
     Submit(drawCalls);
   }
+  // Screen pixels, y up.
+  struct PixelBox {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
   // Draw in two: the quads worked out, and whether they differ from the ones the last
-  // Submit drew (or the screen's size, or the atlas); then drawn.
-  bool Prepare(int width, int height);
+  // Submit drew (or the screen's size, or the atlas); then drawn. `changed`, if given,
+  // gets the part of the screen where the picture can differ from the last one drawn
+  // (the whole screen where that cannot be told).
+  bool Prepare(int width, int height, PixelBox* changed = nullptr);
   void Submit(int& drawCalls);
 
  private:

@@ -129,6 +129,8 @@ int MakeContext(const char* selector, bool overlay) {
   a.stencil = EM_FALSE;
   a.antialias = EM_FALSE;  // as the window: the flat-shaded art needs none
   a.premultipliedAlpha = overlay ? EM_TRUE : EM_FALSE;
+  // The interface kept from frame to frame, so a change is drawn over its own part only.
+  a.preserveDrawingBuffer = overlay ? EM_TRUE : EM_FALSE;
   a.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(selector, &a);
   return ctx > 0 ? static_cast<int>(ctx) : 0;

@@ -22,6 +22,7 @@ bool WebBackend::MakeInterface(std::string& why) {
   canvas_.UseInterface();
   presenter_ = std::make_unique<sdlgl::Presenter>();
   presenter_->drawScene = false;
+  presenter_->screenKeepsPixels = true;  // the canvas preserves its drawing buffer
   if (presenter_->Init(kFont)) return true;
   presenter_.reset();
   why = "the renderer cannot start (see the console)";

@@ -28,6 +28,11 @@ class WebBackend : public platform::Backend {
   }
   // Whether the last frame drew the interface (else it was as before, and left alone).
   bool interfaceDrawn() const { return presenter_ && presenter_->stats().uiDrawn; }
+  // How much of the canvas it was drawn over, as a share of it.
+  double interfaceShare() const {
+    const double all = static_cast<double>(canvas_.width()) * canvas_.height();
+    return interfaceDrawn() && all > 0 ? presenter_->stats().uiPixels / all : 0.0;
+  }
   // What the last frame's 3-D scene drew.
   const sdlgl::DrawStats* sceneStats() const { return scene_ ? &scene_->stats().scene : nullptr; }
   // The page was hidden or lost focus since the last frame (the saves go to the storage).

@@ -101,6 +101,7 @@ try {
         p95Ms: stats.p95Ms,
         workMedianMs: stats.workMedianMs,
         interfaceDrawn: round2(stats.interfaceDrawn),
+        interfaceArea: round2(stats.interfaceArea),
         instances: stats.instances,
         triangles: stats.triangles,
         floorMedianMs: f.medianMs,
