@@ -343,7 +343,7 @@ void UiRenderer::DrawText(const eng::Text& t, const eng::Rect& r, float scale) {
   }
 }
 
-bool UiRenderer::Prepare(int width, int height, PixelBox* changed) {
+void UiRenderer::Build(int width, int height) {
   width_ = width;
   height_ = height;
   verts_.clear();
@@ -405,6 +405,10 @@ bool UiRenderer::Prepare(int width, int height, PixelBox* changed) {
     if (auto tx = o->GetComponent<eng::Text>(); tx && tx->enabled()) DrawText(*tx, r, it.scale);
   }
   Sort();
+}
+
+bool UiRenderer::Changed(PixelBox* changed) const {
+  const int width = width_, height = height_;
   const auto sameRun = [](const QuadRun& a, const QuadRun& b) {
     return a.first == b.first && a.count == b.count && a.textured == b.textured && a.tint == b.tint;
   };

@@ -27,8 +27,9 @@ class UiRenderer {
   // Without a font (or with fontPath empty or unusable) text is not drawn (logged once).
   bool Init(std::unique_ptr<Font> font);
   bool Init(const std::string& fontPath);
+  // A screen drawn anew every frame: nothing to compare with.
   void Draw(int width, int height, int& drawCalls) {
-    Prepare(width, height);
+    Build(width, height);
     Submit(drawCalls);
   }
   // Screen pixels, y up.
@@ -39,10 +40,15 @@ class UiRenderer {
   // Submit drew (or the screen's size, or the atlas); then drawn. `changed`, if given,
   // gets the part of the screen where the picture can differ from the last one drawn
   // (the whole screen where that cannot be told).
-  bool Prepare(int width, int height, PixelBox* changed = nullptr);
+  bool Prepare(int width, int height, PixelBox* changed = nullptr) {
+    Build(width, height);
+    return Changed(changed);
+  }
   void Submit(int& drawCalls);
 
  private:
+  void Build(int width, int height);  // this frame's quads, sorted into runs
+  bool Changed(PixelBox* changed) const;
   struct Region {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     int w = 0, h = 0;
